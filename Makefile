@@ -1,0 +1,38 @@
+# Entry points. Each target installs missing system packages first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps run build test bench fuzz format
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/bin/monformulaire ]; then $(BUILD)/bin/monformulaire; \
+	else echo "The window is not built yet: nothing to start."; fi
+
+# Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
+test: deps
+	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DMF_SANITIZE=ON -DMF_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/asan -j$(JOBS)
+	ctest --test-dir $(BUILD)/asan --output-on-failure -j$(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF -DMF_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/release -j$(JOBS)
+	@for b in $(BUILD)/release/bin/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; } ; done; true
+
+# Fuzz targets, built with clang and libFuzzer, each run for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF -DMF_BUILD_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/fuzz -j$(JOBS)
+	@for f in $(BUILD)/fuzz/bin/*_fuzzer; do [ -x "$$f" ] && { echo "== $$f"; "$$f" -max_total_time=$(FUZZ_SECONDS) $(BUILD)/fuzz/corpus-$$(basename $$f) fuzz/corpus/$$(basename $$f _fuzzer); } ; done; true
+
+format:
+	find base grid csv xml app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

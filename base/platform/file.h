@@ -1,0 +1,60 @@
+// An open file of the operating system, released by its destructor.
+// Operations report the operating system's error number (0 on success);
+// callers turn it into their own failure.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace mf::platform {
+
+// errno on POSIX, GetLastError() on Windows; 0 means success.
+using OsError = int;
+
+struct IoResult {
+  std::size_t bytes = 0;  // bytes transferred
+  OsError error = 0;
+};
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file for reading; others may read it but not write it.
+  static OsError OpenForReading(const std::string& name, File& out);
+  // Creates the file or truncates it; others may read it but not write it.
+  // An existing file is left untouched when it cannot be taken.
+  static OsError CreateForWriting(const std::string& name, File& out);
+  // Creates a file that must not exist yet, for writing.
+  static OsError CreateNew(const std::string& name, File& out);
+
+  bool IsOpen() const noexcept;
+  // Reads up to size bytes; 0 bytes without error means end of file.
+  IoResult Read(void* data, std::size_t size);
+  // Writes all size bytes unless an error stops it; goes through the write hook.
+  IoResult Write(const void* data, std::size_t size);
+  // The operating system's write, bypassing the hook.
+  IoResult WriteDirect(const void* data, std::size_t size);
+  // Flushes the file's data to the storage device.
+  OsError Sync();
+  // Releases the file; a closed file stays closed.
+  OsError Close();
+
+ private:
+  static OsError Open(const std::string& name, int flags, int lock, bool truncate, File& out);
+
+  int handle_ = -1;
+};
+
+// Replaces every File::Write, so that tests can count writes or make them
+// fail part-way. An empty hook restores the operating system's write.
+using WriteHook = std::function<IoResult(File& file, const void* data, std::size_t size)>;
+void SetWriteHook(WriteHook hook);
+
+}  // namespace mf::platform

@@ -1,0 +1,116 @@
+#include "base/platform/file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace mf::platform {
+namespace {
+
+WriteHook& CurrentWriteHook() {
+  static WriteHook hook;
+  return hook;
+}
+
+// Advisory lock standing in for the share modes of other systems. A file
+// held by another writer reads as access denied.
+OsError Lock(int fd, int operation) {
+  while (flock(fd, operation | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? EACCES : errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+OsError File::Open(const std::string& name, int flags, int lock, bool truncate, File& out) {
+  File file;
+  do {
+    file.handle_ = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+  } while (file.handle_ < 0 && errno == EINTR);
+  if (file.handle_ < 0) return errno;
+  if (OsError error = Lock(file.handle_, lock)) return error;
+  if (truncate && ::ftruncate(file.handle_, 0) != 0) return errno;
+  out = std::move(file);
+  return 0;
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, -1);
+  }
+  return *this;
+}
+
+OsError File::OpenForReading(const std::string& name, File& out) {
+  return Open(name, O_RDONLY, LOCK_SH, false, out);
+}
+
+OsError File::CreateForWriting(const std::string& name, File& out) {
+  return Open(name, O_WRONLY | O_CREAT, LOCK_EX, true, out);
+}
+
+OsError File::CreateNew(const std::string& name, File& out) {
+  return Open(name, O_WRONLY | O_CREAT | O_EXCL, LOCK_EX, false, out);
+}
+
+bool File::IsOpen() const noexcept { return handle_ >= 0; }
+
+IoResult File::Read(void* data, std::size_t size) {
+  if (handle_ < 0) return {0, EBADF};
+  for (;;) {
+    ssize_t got = ::read(handle_, data, size);
+    if (got >= 0) return {static_cast<std::size_t>(got), 0};
+    if (errno != EINTR) return {0, errno};
+  }
+}
+
+IoResult File::Write(const void* data, std::size_t size) {
+  WriteHook& hook = CurrentWriteHook();
+  return hook ? hook(*this, data, size) : WriteDirect(data, size);
+}
+
+IoResult File::WriteDirect(const void* data, std::size_t size) {
+  if (handle_ < 0) return {0, EBADF};
+  IoResult result;
+  const char* bytes = static_cast<const char*>(data);
+  while (result.bytes < size) {
+    ssize_t put = ::write(handle_, bytes + result.bytes, size - result.bytes);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      result.error = errno;
+      break;
+    }
+    if (put == 0) {
+      result.error = EIO;
+      break;
+    }
+    result.bytes += static_cast<std::size_t>(put);
+  }
+  return result;
+}
+
+OsError File::Sync() {
+  if (handle_ < 0) return EBADF;
+  return ::fsync(handle_) == 0 ? 0 : errno;
+}
+
+OsError File::Close() {
+  if (handle_ < 0) return 0;
+  int fd = std::exchange(handle_, -1);
+  // The descriptor is released even when close reports an error; never retry.
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+void SetWriteHook(WriteHook hook) { CurrentWriteHook() = std::move(hook); }
+
+}  // namespace mf::platform
