@@ -1,0 +1,116 @@
+#include "xml/dom.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/exceptions.h"
+
+namespace mf {
+namespace {
+
+bool IsNameStartByte(unsigned char c) noexcept {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool IsNameByte(unsigned char c) noexcept {
+  return IsNameStartByte(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+}  // namespace
+
+bool IsXmlName(std::string_view name) noexcept {
+  if (name.empty() || !IsNameStartByte(static_cast<unsigned char>(name[0]))) return false;
+  for (char c : name.substr(1)) {
+    if (!IsNameByte(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+XmlAttribute* XmlNode::FindAttribute(std::string_view attribute_name) const {
+  for (XmlAttribute* a = first_attribute; a; a = a->next) {
+    if (a->name == attribute_name) return a;
+  }
+  return nullptr;
+}
+
+XmlNode* XmlNode::FindChildElement(std::string_view element_name) const {
+  for (XmlNode* n = first_child; n; n = n->next_sibling) {
+    if (n->type == XmlNodeType::Element && n->name == element_name) return n;
+  }
+  return nullptr;
+}
+
+void XmlNode::AppendChildUnchecked(XmlNode* child) noexcept {
+  child->parent = this;
+  child->next_sibling = nullptr;
+  if (last_child) {
+    last_child->next_sibling = child;
+  } else {
+    first_child = child;
+  }
+  last_child = child;
+}
+
+void XmlNode::AppendAttributeUnchecked(XmlAttribute* attribute) noexcept {
+  attribute->next = nullptr;
+  if (last_attribute) {
+    last_attribute->next = attribute;
+  } else {
+    first_attribute = attribute;
+  }
+  last_attribute = attribute;
+}
+
+XmlDocument::XmlDocument() : arena_(16384) {}
+
+XmlNode* XmlDocument::DocumentElement() const noexcept {
+  for (XmlNode* n = document_.first_child; n; n = n->next_sibling) {
+    if (n->type == XmlNodeType::Element) return n;
+  }
+  return nullptr;
+}
+
+XmlNode* XmlDocument::CreateElement(std::string_view name) {
+  if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateElement");
+  XmlNode* element = NewNode(XmlNodeType::Element);
+  element->name = CopyString(name);
+  return element;
+}
+
+void XmlDocument::AppendChild(XmlNode& parent, XmlNode* child) {
+  if (parent.type == XmlNodeType::Document && child->type == XmlNodeType::Element &&
+      DocumentElement() != nullptr) {
+    throw EDOMHierarchyRequest("EDOMHierarchyRequest in Document.InsertBefore");
+  }
+  parent.AppendChildUnchecked(child);
+}
+
+void XmlDocument::SetAttribute(XmlNode& element, std::string_view name, std::string_view value) {
+  if (XmlAttribute* existing = element.FindAttribute(name)) {
+    existing->value = CopyString(value);
+    return;
+  }
+  if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateAttribute");
+  element.AppendAttributeUnchecked(NewAttribute(CopyString(name), CopyString(value)));
+}
+
+XmlNode* XmlDocument::NewNode(XmlNodeType type) {
+  return new (Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode(type);
+}
+
+XmlAttribute* XmlDocument::NewAttribute(std::string_view name, std::string_view value) {
+  return new (Allocate(sizeof(XmlAttribute), alignof(XmlAttribute))) XmlAttribute{name, value};
+}
+
+std::string_view XmlDocument::CopyString(std::string_view text) {
+  if (text.empty()) return std::string_view();
+  char* copy = static_cast<char*>(Allocate(text.size(), 1));
+  std::memcpy(copy, text.data(), text.size());
+  return std::string_view(copy, text.size());
+}
+
+void* XmlDocument::Allocate(std::size_t size, std::size_t alignment) {
+  return arena_.allocate(size, alignment);
+}
+
+}  // namespace mf

@@ -1,0 +1,25 @@
+// The streaming XML 1.0 reader: builds a document tree from a file or a
+// stream, and rejects malformed input with EXMLReadError.
+#pragma once
+
+#include <string>
+
+#include "xml/dom.h"
+
+namespace mf {
+
+enum TXMLReaderFlag : unsigned {
+  xrfAllowLowerThanInAttributeValue = 1u << 0,
+  xrfAllowSpecialCharsInAttributeValue = 1u << 1,
+  xrfAllowSpecialCharsInComments = 1u << 2,
+  xrfPreserveWhiteSpace = 1u << 3,
+};
+using TXMLReaderFlags = unsigned;  // a set of TXMLReaderFlag
+
+// Reads the named file into document. EFOpenError when it cannot be opened.
+void ReadXMLFile(XmlDocument& document, const std::string& file_name, TXMLReaderFlags flags);
+
+// "file:" followed by the name, escaped.
+std::string FilenameToURI(const std::string& file_name, bool escape = true);
+
+}  // namespace mf
