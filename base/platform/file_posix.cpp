@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,12 +35,19 @@ OsError File::Open(const std::string& name, int flags, int lock, bool truncate, 
   } while (file.handle_ < 0 && errno == EINTR);
   if (file.handle_ < 0) return errno;
   if (OsError error = Lock(file.handle_, lock)) return error;
-  if (truncate && ::ftruncate(file.handle_, 0) != 0) return errno;
+  if (truncate) {
+    // Devices such as /dev/full take no truncation.
+    struct stat info;
+    if (::fstat(file.handle_, &info) != 0) return errno;
+    if (S_ISREG(info.st_mode) && ::ftruncate(file.handle_, 0) != 0) return errno;
+  }
   out = std::move(file);
   return 0;
 }
 
-File::~File() { Close(); }
+File::~File() {
+  Close();
+}
 
 File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
 
@@ -63,7 +71,9 @@ OsError File::CreateNew(const std::string& name, File& out) {
   return Open(name, O_WRONLY | O_CREAT | O_EXCL, LOCK_EX, false, out);
 }
 
-bool File::IsOpen() const noexcept { return handle_ >= 0; }
+bool File::IsOpen() const noexcept {
+  return handle_ >= 0;
+}
 
 IoResult File::Read(void* data, std::size_t size) {
   if (handle_ < 0) return {0, EBADF};
@@ -111,6 +121,8 @@ OsError File::Close() {
   return ::close(fd) == 0 ? 0 : errno;
 }
 
-void SetWriteHook(WriteHook hook) { CurrentWriteHook() = std::move(hook); }
+void SetWriteHook(WriteHook hook) {
+  CurrentWriteHook() = std::move(hook);
+}
 
 }  // namespace mf::platform

@@ -18,7 +18,9 @@ bool DirectoryExists(const std::string& name) {
   return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-OsError DeleteFile(const std::string& name) { return ::unlink(name.c_str()) == 0 ? 0 : errno; }
+OsError DeleteFile(const std::string& name) {
+  return ::unlink(name.c_str()) == 0 ? 0 : errno;
+}
 
 OsError RenameReplacing(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;

@@ -1,0 +1,31 @@
+#include "base/platform/io_codes.h"
+
+#include <cerrno>
+
+namespace mf::platform {
+
+int IoCodeFromOsError(OsError error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+      return 5;
+    case ENOSPC:
+    case EDQUOT:
+      return 101;
+    case ENAMETOOLONG:
+      return 3;
+    case EROFS:
+      return 150;
+    case EMFILE:
+      return 4;
+    case ENOENT:
+    case ENOTDIR:
+      return 2;
+    default:
+      return error;
+  }
+}
+
+}  // namespace mf::platform
