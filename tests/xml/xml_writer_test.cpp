@@ -1,0 +1,124 @@
+#include "xml/xml_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xml/dom.h"
+#include "xml/xml_output_buffer.h"
+
+namespace mf {
+namespace {
+
+constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+XmlNode* AddElement(XmlDocument& doc, XmlNode& parent, const char* name) {
+  XmlNode* element = doc.CreateElement(name);
+  doc.AppendChild(parent, element);
+  return element;
+}
+
+XmlNode* AddLeaf(XmlDocument& doc, XmlNode& parent, XmlNodeType type, const char* name,
+                 const char* value) {
+  XmlNode* node = doc.NewNode(type);
+  node->name = doc.CopyString(name);
+  node->value = doc.CopyString(value);
+  parent.AppendChildUnchecked(node);
+  return node;
+}
+
+TEST(XmlWriter, AttributeValuesEscapeOnlyQuoteAmpersandAndLessThan) {
+  XmlDocument doc;
+  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
+  const std::string value =
+      "\"&<>'\t\r\n\x01\x1f"
+      "\xC3\xA9\xFF";
+  doc.SetAttribute(*root, "v", value);
+
+  EXPECT_EQ(XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue),
+            std::string(kDeclaration) +
+                "\r\n<CONFIG v=\"&quot;&amp;&lt;>'\t\r\n\x01\x1f\xC3\xA9\xFF\"/>\r\n");
+  // Without the flag, control bytes become character references.
+  EXPECT_EQ(XMLDocumentToString(doc.Root(), 0),
+            std::string(kDeclaration) +
+                "\r\n<CONFIG v=\"&quot;&amp;&lt;>'&#9;&#13;&#10;&#1;&#31;\xC3\xA9\xFF\"/>\r\n");
+}
+
+TEST(XmlWriter, NestingIndentsTwoSpacesPerLevelAndEndTagsStandAlone) {
+  XmlDocument doc;
+  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
+  XmlNode* a = AddElement(doc, *root, "a");
+  doc.SetAttribute(*a, "x", "1");
+  doc.SetAttribute(*a, "y", "2");
+  XmlNode* b = AddElement(doc, *a, "b");
+  AddElement(doc, *b, "c");
+  AddElement(doc, *a, "d");
+  AddElement(doc, *root, "e");
+
+  EXPECT_EQ(XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue),
+            std::string(kDeclaration) +
+                "\r\n<CONFIG>"
+                "\r\n  <a x=\"1\" y=\"2\">"
+                "\r\n    <b>"
+                "\r\n      <c/>"
+                "\r\n    </b>"
+                "\r\n    <d/>"
+                "\r\n  </a>"
+                "\r\n  <e/>"
+                "\r\n</CONFIG>\r\n");
+}
+
+// Documents read from a file may hold other nodes. Text content is written
+// inline so that writing adds no whitespace to it.
+TEST(XmlWriter, OtherNodesKeepTheirContent) {
+  XmlDocument doc;
+  AddLeaf(doc, doc.Root(), XmlNodeType::Comment, "", " top ");
+  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
+  XmlNode* mixed = AddElement(doc, *root, "m");
+  AddLeaf(doc, *mixed, XmlNodeType::Text, "", "a<b>&\r");
+  XmlNode* inner = AddElement(doc, *mixed, "i");
+  AddElement(doc, *inner, "j");
+  AddLeaf(doc, *mixed, XmlNodeType::CData, "", "x]]>y");
+  AddLeaf(doc, *root, XmlNodeType::ProcessingInstruction, "pi", "data");
+  AddElement(doc, *root, "after");
+
+  EXPECT_EQ(XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue),
+            std::string(kDeclaration) +
+                "\r\n<!-- top -->"
+                "\r\n<CONFIG>"
+                "\r\n  <m>a&lt;b&gt;&amp;&#13;<i><j/></i><![CDATA[x]]]]><![CDATA[>y]]></m>"
+                "\r\n  <?pi data?>"
+                "\r\n  <after/>"
+                "\r\n</CONFIG>\r\n");
+}
+
+class RecordingSink : public ByteSink {
+ public:
+  void Put(const char* data, std::size_t size) override {
+    sizes.push_back(size);
+    bytes.append(data, size);
+  }
+  std::vector<std::size_t> sizes;
+  std::string bytes;
+};
+
+TEST(XmlWriter, HandsTheSinkFull512ByteBuffersAndThenTheRest) {
+  XmlDocument doc;
+  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
+  for (int i = 0; i < 40; ++i) {
+    doc.SetAttribute(*AddElement(doc, *root, "cell"), "text", std::string(37 + i, '&'));
+  }
+  RecordingSink sink;
+  OutputBuffer out(sink);
+  WriteXMLDocument(doc.Root(), xwfSpecialCharsInAttributeValue, out);
+
+  EXPECT_EQ(sink.bytes, XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue));
+  ASSERT_GT(sink.sizes.size(), 2u);
+  for (std::size_t i = 0; i + 1 < sink.sizes.size(); ++i) EXPECT_EQ(sink.sizes[i], 512u);
+  EXPECT_GT(sink.sizes.back(), 0u);
+  EXPECT_LE(sink.sizes.back(), 512u);
+}
+
+}  // namespace
+}  // namespace mf

@@ -1,0 +1,217 @@
+#include "xml/xml_writer.h"
+
+#include <array>
+#include <string_view>
+
+namespace mf {
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view kLineBreak = "\r\n";
+
+enum class EscapeSet { AttributeRaw, AttributeReferences, Text };
+
+// Which bytes a set replaces.
+constexpr std::array<bool, 256> MakeEscapeTable(EscapeSet set) {
+  std::array<bool, 256> table{};
+  table['&'] = true;
+  table['<'] = true;
+  if (set != EscapeSet::Text) table['"'] = true;
+  if (set == EscapeSet::Text) table['>'] = true;
+  if (set != EscapeSet::AttributeRaw) {
+    for (int c = 1; c < 32; ++c) table[c] = true;
+    if (set == EscapeSet::Text) table['\t'] = table['\n'] = false;
+  }
+  return table;
+}
+
+constexpr std::array<bool, 256> kAttributeRaw = MakeEscapeTable(EscapeSet::AttributeRaw);
+constexpr std::array<bool, 256> kAttributeReferences =
+    MakeEscapeTable(EscapeSet::AttributeReferences);
+constexpr std::array<bool, 256> kText = MakeEscapeTable(EscapeSet::Text);
+
+void AppendCharacterReference(unsigned char c, OutputBuffer& out) {
+  char reference[8] = {'&', '#'};
+  std::size_t size = 2;
+  if (c >= 10) reference[size++] = static_cast<char>('0' + c / 10);
+  reference[size++] = static_cast<char>('0' + c % 10);
+  reference[size++] = ';';
+  out.Append(std::string_view(reference, size));
+}
+
+void AppendEscaped(std::string_view text, const std::array<bool, 256>& table, OutputBuffer& out) {
+  std::size_t run_start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!table[c]) continue;
+    out.Append(text.substr(run_start, i - run_start));
+    run_start = i + 1;
+    switch (c) {
+      case '"':
+        out.Append("&quot;");
+        break;
+      case '&':
+        out.Append("&amp;");
+        break;
+      case '<':
+        out.Append("&lt;");
+        break;
+      case '>':
+        out.Append("&gt;");
+        break;
+      default:
+        AppendCharacterReference(c, out);
+    }
+  }
+  out.Append(text.substr(run_start));
+}
+
+// Writes the tree without recursion, so that any depth read from a file can
+// be written back. Inside an element that holds text or CDATA, children are
+// written inline so that no whitespace is added to its content.
+class TreeWriter {
+ public:
+  TreeWriter(TXMLWriterFlags flags, OutputBuffer& out)
+      : attribute_table_(flags & xwfSpecialCharsInAttributeValue ? kAttributeRaw
+                                                                 : kAttributeReferences),
+        out_(out) {}
+
+  void Write(const XmlNode& document) {
+    out_.Append(kDeclaration);
+    const XmlNode* node = document.first_child;
+    int depth = 0;
+    while (node) {
+      if (inline_depth_ < 0) LineBreak(depth);
+      if (node->type != XmlNodeType::Element) {
+        WriteLeaf(*node);
+      } else if (node->first_child) {
+        StartTag(*node);
+        out_.Append('>');
+        if (inline_depth_ < 0 && HoldsText(*node)) inline_depth_ = depth;
+        node = node->first_child;
+        ++depth;
+        continue;
+      } else {
+        StartTag(*node);
+        out_.Append("/>");
+      }
+      node = NextAfter(node, depth);
+    }
+    out_.Append(kLineBreak);
+    out_.Finish();
+  }
+
+ private:
+  // The next node in document order after a finished subtree, closing the
+  // elements left on the way up; none at the end of the document.
+  const XmlNode* NextAfter(const XmlNode* node, int& depth) {
+    while (!node->next_sibling) {
+      node = node->parent;
+      --depth;
+      if (!node || node->type == XmlNodeType::Document) return nullptr;
+      EndTag(*node, depth);
+    }
+    return node->next_sibling;
+  }
+
+  static bool HoldsText(const XmlNode& element) {
+    for (const XmlNode* child = element.first_child; child; child = child->next_sibling) {
+      if (child->type == XmlNodeType::Text || child->type == XmlNodeType::CData) return true;
+    }
+    return false;
+  }
+
+  void LineBreak(int depth) {
+    out_.Append(kLineBreak);
+    for (int i = 0; i < depth; ++i) out_.Append("  ");
+  }
+
+  void StartTag(const XmlNode& element) {
+    out_.Append('<');
+    out_.Append(element.name);
+    for (const XmlAttribute* a = element.first_attribute; a; a = a->next) {
+      out_.Append(' ');
+      out_.Append(a->name);
+      out_.Append("=\"");
+      AppendEscaped(a->value, attribute_table_, out_);
+      out_.Append('"');
+    }
+  }
+
+  void EndTag(const XmlNode& element, int depth) {
+    if (inline_depth_ < 0) LineBreak(depth);
+    if (inline_depth_ == depth) inline_depth_ = -1;
+    out_.Append("</");
+    out_.Append(element.name);
+    out_.Append('>');
+  }
+
+  void WriteLeaf(const XmlNode& node) {
+    switch (node.type) {
+      case XmlNodeType::Text:
+        AppendEscaped(node.value, kText, out_);
+        break;
+      case XmlNodeType::CData:
+        WriteCData(node.value);
+        break;
+      case XmlNodeType::Comment:
+        out_.Append("<!--");
+        out_.Append(node.value);
+        out_.Append("-->");
+        break;
+      case XmlNodeType::ProcessingInstruction:
+        out_.Append("<?");
+        out_.Append(node.name);
+        if (!node.value.empty()) {
+          out_.Append(' ');
+          out_.Append(node.value);
+        }
+        out_.Append("?>");
+        break;
+      case XmlNodeType::DocumentType:
+        out_.Append("<!DOCTYPE ");
+        out_.Append(node.name);
+        out_.Append('>');
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A "]]>" inside the value is split across two sections.
+  void WriteCData(std::string_view value) {
+    out_.Append("<![CDATA[");
+    for (std::size_t end; (end = value.find("]]>")) != std::string_view::npos;) {
+      out_.Append(value.substr(0, end + 2));
+      out_.Append("]]><![CDATA[");
+      value.remove_prefix(end + 2);
+    }
+    out_.Append(value);
+    out_.Append("]]>");
+  }
+
+  const std::array<bool, 256>& attribute_table_;
+  OutputBuffer& out_;
+  int inline_depth_ = -1;  // depth of the element whose content is written inline
+};
+
+class StringSink : public ByteSink {
+ public:
+  void Put(const char* data, std::size_t size) override { bytes.append(data, size); }
+  std::string bytes;
+};
+
+}  // namespace
+
+void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out) {
+  TreeWriter(flags, out).Write(document);
+}
+
+std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags) {
+  StringSink sink;
+  OutputBuffer out(sink);
+  WriteXMLDocument(document, flags, out);
+  return std::move(sink.bytes);
+}
+
+}  // namespace mf

@@ -1,0 +1,25 @@
+// The XML writer: a document tree as bytes, elements indented by two spaces
+// per level, CR LF line breaks, attributes in creation order.
+#pragma once
+
+#include <string>
+
+#include "xml/dom.h"
+#include "xml/xml_output_buffer.h"
+
+namespace mf {
+
+enum TXMLWriterFlag : unsigned {
+  // Control bytes in attribute values are written raw instead of as
+  // character references.
+  xwfSpecialCharsInAttributeValue = 1u << 0,
+};
+using TXMLWriterFlags = unsigned;  // a set of TXMLWriterFlag
+
+// Writes the document through the buffer and finishes it.
+void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out);
+
+// The document's bytes as a string.
+std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags);
+
+}  // namespace mf
