@@ -1,0 +1,133 @@
+#include "xml/xml_config.h"
+
+#include <exception>
+#include <optional>
+
+#include "base/platform/file_system.h"
+#include "xml/xml_file_output.h"
+#include "xml/xml_value_text.h"
+
+namespace mf {
+namespace {
+
+constexpr std::string_view kRootName = "CONFIG";
+
+}  // namespace
+
+TXMLConfig::TXMLConfig() : uncaught_at_creation_(std::uncaught_exceptions()) {}
+
+TXMLConfig::~TXMLConfig() noexcept(false) {
+  if (!document_) return;
+  if (std::uncaught_exceptions() > uncaught_at_creation_) {
+    try {
+      Flush();
+    } catch (...) {  // the propagating error is the one reported
+    }
+    return;
+  }
+  Flush();
+}
+
+void TXMLConfig::SetFilename(const std::string& file_name) {
+  if (file_name == filename_) return;
+  filename_ = file_name;
+  if (platform::FileExists(file_name)) {
+    ReplaceDocument(nullptr);
+    modified_ = false;
+    auto document = std::make_unique<XmlDocument>();
+    ReadXMLFile(*document, file_name, ReadFlags);
+    ReplaceDocument(std::move(document));
+  }
+  CreateConfigNode();
+}
+
+void TXMLConfig::CreateConfigNode() {
+  if (!document_) ReplaceDocument(std::make_unique<XmlDocument>());
+  if (document_->Root().FindChildElement(kRootName)) return;
+  document_->AppendChild(document_->Root(), document_->CreateElement(kRootName));
+  resolver_.Reset(document_.get());
+}
+
+void TXMLConfig::ReplaceDocument(std::unique_ptr<XmlDocument> document) {
+  document_ = std::move(document);
+  resolver_.Reset(document_.get());
+}
+
+std::string_view TXMLConfig::SplitPath(std::string_view path) {
+  parts_.clear();
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = path.find('/', start)) != std::string_view::npos;) {
+    parts_.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  for (std::string_view part : parts_) {
+    if (part.empty()) return {};
+  }
+  return path.substr(start);
+}
+
+void TXMLConfig::SetValue(std::string_view path, std::string_view value) {
+  std::string_view attribute = SplitPath(path);
+  if (attribute.empty()) return;
+  if (!document_) CreateConfigNode();
+  XmlNode* element = resolver_.Resolve(parts_, true);
+  if (!element) return;
+  if (const XmlAttribute* existing = element->FindAttribute(attribute)) {
+    if (existing->value == value) return;
+  }
+  document_->SetAttribute(*element, attribute, value);
+  modified_ = true;
+}
+
+void TXMLConfig::SetValue(std::string_view path, std::int32_t value) {
+  SetValue(path, std::string_view(IntegerToText(value)));
+}
+
+void TXMLConfig::SetValue(std::string_view path, bool value) {
+  SetValue(path, std::string_view(BooleanToText(value)));
+}
+
+const XmlAttribute* TXMLConfig::FindValue(std::string_view path) {
+  std::string_view attribute = SplitPath(path);
+  if (attribute.empty()) return nullptr;
+  XmlNode* element = resolver_.Resolve(parts_, false);
+  return element ? element->FindAttribute(attribute) : nullptr;
+}
+
+std::string TXMLConfig::GetValue(std::string_view path, std::string_view default_value) {
+  const XmlAttribute* found = FindValue(path);
+  return std::string(found ? found->value : default_value);
+}
+
+std::int32_t TXMLConfig::GetValue(std::string_view path, std::int32_t default_value) {
+  const XmlAttribute* found = FindValue(path);
+  if (!found) return default_value;
+  return ParseIntegerText(found->value).value_or(default_value);
+}
+
+bool TXMLConfig::GetValue(std::string_view path, bool default_value) {
+  const XmlAttribute* found = FindValue(path);
+  if (!found) return default_value;
+  return ParseBooleanText(found->value).value_or(default_value);
+}
+
+std::vector<std::string_view> TXMLConfig::ChildElementNames(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::string_view last = SplitPath(path);
+  if (last.empty()) return names;
+  parts_.push_back(last);
+  const XmlNode* element = resolver_.Resolve(parts_, false);
+  if (!element) return names;
+  for (const XmlNode* child = element->first_child; child; child = child->next_sibling) {
+    if (child->type == XmlNodeType::Element) names.push_back(child->name);
+  }
+  return names;
+}
+
+void TXMLConfig::Flush() {
+  if (!modified_ || filename_.empty() || !document_) return;
+  WriteXMLFile(document_->Root(), filename_, WriteFlags);
+  modified_ = false;
+}
+
+}  // namespace mf
