@@ -2,6 +2,7 @@
 // stream, and rejects malformed input with EXMLReadError.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "xml/dom.h"
@@ -18,6 +19,12 @@ using TXMLReaderFlags = unsigned;  // a set of TXMLReaderFlag
 
 // Reads the named file into document. EFOpenError when it cannot be opened.
 void ReadXMLFile(XmlDocument& document, const std::string& file_name, TXMLReaderFlags flags);
+
+// Reads the stream into document; base_uri names it in error messages.
+void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
+                 TXMLReaderFlags flags);
+// The same, named "stream:" in error messages.
+void ReadXMLFile(XmlDocument& document, std::istream& stream, TXMLReaderFlags flags);
 
 // "file:" followed by the name, escaped.
 std::string FilenameToURI(const std::string& file_name, bool escape = true);

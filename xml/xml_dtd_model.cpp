@@ -1,0 +1,35 @@
+#include "xml/xml_dtd_model.h"
+
+namespace mf {
+
+bool XmlDtdModel::AddEntity(XmlEntity entity) {
+  EntityMap& map = entity.parameter ? parameter_ : general_;
+  std::string key = entity.name;
+  return map.try_emplace(std::move(key), std::move(entity)).second;
+}
+
+XmlEntity* XmlDtdModel::FindEntity(std::string_view name, bool parameter) {
+  EntityMap& map = parameter ? parameter_ : general_;
+  auto found = map.find(name);
+  return found == map.end() ? nullptr : &found->second;
+}
+
+void XmlDtdModel::AddAttribute(std::string_view element,
+                               const XmlAttributeDeclaration& declaration) {
+  auto found = attributes_.find(element);
+  if (found == attributes_.end()) {
+    found = attributes_.emplace(std::string(element), std::vector<XmlAttributeDeclaration>()).first;
+  }
+  for (const XmlAttributeDeclaration& existing : found->second) {
+    if (existing.name == declaration.name) return;
+  }
+  found->second.push_back(declaration);
+}
+
+const std::vector<XmlAttributeDeclaration>* XmlDtdModel::Attributes(
+    std::string_view element) const {
+  auto found = attributes_.find(element);
+  return found == attributes_.end() ? nullptr : &found->second;
+}
+
+}  // namespace mf

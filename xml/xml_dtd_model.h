@@ -1,0 +1,53 @@
+// What the reader keeps of a document type declaration: the declared
+// entities and the attribute defaults, each taken from its first declaration.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mf {
+
+struct XmlEntity {
+  std::string name;
+  std::string replacement;  // internal entities: the text a reference stands for
+  bool parameter = false;
+  bool external = false;  // has a system or public identifier; never read
+  bool unparsed = false;  // external with a notation (NDATA)
+  bool in_use = false;    // being expanded: a reference to it now is recursive
+};
+
+struct XmlAttributeDeclaration {
+  std::string_view name;  // in the document's arena
+  std::string_view default_value;
+  bool has_default = false;
+};
+
+class XmlDtdModel {
+ public:
+  // Adds the entity unless one of that name and kind exists; false then.
+  bool AddEntity(XmlEntity entity);
+  XmlEntity* FindEntity(std::string_view name, bool parameter);
+
+  // Adds the declaration unless the element has one for that attribute.
+  void AddAttribute(std::string_view element, const XmlAttributeDeclaration& declaration);
+  // The declared attributes of an element, or none.
+  const std::vector<XmlAttributeDeclaration>* Attributes(std::string_view element) const;
+  bool HasAttributeDefaults() const { return !attributes_.empty(); }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+  using EntityMap = std::unordered_map<std::string, XmlEntity, Hash, std::equal_to<>>;
+  EntityMap general_;
+  EntityMap parameter_;
+  std::unordered_map<std::string, std::vector<XmlAttributeDeclaration>, Hash, std::equal_to<>>
+      attributes_;
+};
+
+}  // namespace mf

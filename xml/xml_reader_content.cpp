@@ -1,0 +1,288 @@
+// The content loop: text, tags, comments, processing instructions, CDATA.
+#include "base/exceptions.h"
+#include "xml/xml_char_classes.h"
+#include "xml/xml_reader_parser.h"
+
+namespace mf {
+
+using namespace xml_classes;
+
+namespace {
+
+bool IsXmlInAnyCase(std::string_view name) {
+  return name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' &&
+         (name[2] | 0x20) == 'l';
+}
+
+}  // namespace
+
+void XmlParser::ParseContent() {
+  for (;;) {
+    int c = Peek();
+    if (c == XmlReaderInput::kEnd) {
+      if (!InEntity()) break;
+      if (open_.size() != frames_.back()->open_depth) {
+        FailHere("End-tag is missing for '" + std::string(open_.back()->name) + "'");
+      }
+      LeaveEntity();
+    } else if (c == '<') {
+      ParseMarkup();
+    } else if (c == '&') {
+      ParseContentReference();
+    } else {
+      ParseText();
+    }
+  }
+  EndOfInput();
+}
+
+void XmlParser::EndOfInput() {
+  FlushText();
+  if (!open_.empty()) {
+    FailHere("End-tag is missing for '" + std::string(open_.back()->name) + "'");
+  }
+  if (state_ == State::kProlog) FailHere("Root element is missing");
+}
+
+void XmlParser::ParseText() {
+  if (skip_leading_whitespace_) {
+    skip_leading_whitespace_ = false;
+    if (!(flags_ & xrfPreserveWhiteSpace) && SkipWhitespace()) return;
+  }
+  if (text_.empty() && !text_has_data_) text_place_ = Here();
+  for (;;) {
+    const char* p = in_->cur;
+    const char* end = in_->end;
+    bool data = false;
+    for (; p < end; ++p) {
+      std::uint8_t classes = kScan[static_cast<unsigned char>(*p)];
+      if (classes & kTextStop) break;
+      data |= !(classes & kWhitespace);
+    }
+    text_.append(in_->cur, p);
+    text_has_data_ |= data;
+    in_->cur = p;
+    if (p == end) {
+      if (!in_->Fill()) return;
+      continue;
+    }
+    switch (*p) {
+      case '<':
+      case '&':
+        return;
+      case '\r':
+      case '\n':
+        in_->ConsumeLineBreak();
+        text_ += '\n';
+        break;
+      case ']':
+        if (in_->StartsWith("]]>")) FailHere("Literal ']]>' is not allowed in text");
+        text_ += ']';
+        text_has_data_ = true;
+        Advance();
+        break;
+      case 0:
+        FailHere("Invalid #0 character");
+      default:
+        FailHere("Invalid character");
+    }
+  }
+}
+
+void XmlParser::FlushText() {
+  if (text_.empty() && !text_has_data_) return;
+  if (state_ != State::kInRoot) {
+    if (text_has_data_) Fail("Illegal at document level", text_place_);
+  } else if (text_has_data_ || (flags_ & xrfPreserveWhiteSpace)) {
+    AppendNode(CurrentParent(), XmlNodeType::Text, {}, document_.CopyString(text_));
+  }
+  text_.clear();
+  text_has_data_ = false;
+}
+
+void XmlParser::AppendNode(XmlNode* parent, XmlNodeType type, std::string_view name,
+                           std::string_view value) {
+  XmlNode* node = document_.NewNode(type);
+  node->name = name;
+  node->value = value;
+  parent->AppendChildUnchecked(node);
+}
+
+void XmlParser::ParseMarkup() {
+  skip_leading_whitespace_ = false;
+  Advance();
+  int c = Peek();
+  if (IsNameStart(c)) {
+    FlushText();
+    ParseStartTag();
+  } else if (c == '/') {
+    FlushText();
+    ParseEndTag();
+  } else if (c == '!') {
+    FlushText();
+    ParseBang();
+  } else if (c == '?') {
+    FlushText();
+    ParseProcessingInstruction(CurrentParent());
+  } else {
+    FailNameStart(c);
+  }
+}
+
+void XmlParser::ParseStartTag() {
+  if (state_ == State::kEpilog) FailHere("Only one top-level element allowed");
+  name_.clear();
+  ReadNameChars(name_);
+  XmlNode* element = document_.NewNode(XmlNodeType::Element);
+  element->name = names_.Intern(name_);
+  CurrentParent()->AppendChildUnchecked(element);
+  state_ = State::kInRoot;
+  for (;;) {
+    int c = Peek();
+    if (c == '>') {
+      Advance();
+      open_.push_back(element);
+      skip_leading_whitespace_ = true;
+      break;
+    }
+    if (c == '/') {
+      Advance();
+      Expect('>');
+      if (open_.empty()) state_ = State::kEpilog;
+      break;
+    }
+    RequireWhitespace();
+    c = Peek();
+    if (c != '>' && c != '/') ParseAttribute(*element);
+  }
+  if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element);
+}
+
+void XmlParser::ParseAttribute(XmlNode& element) {
+  XmlTextPlace name_place = Here();
+  ReadName(name_);
+  for (XmlAttribute* a = element.first_attribute; a; a = a->next) {
+    if (a->name == name_) Fail("Duplicate attribute", name_place);
+  }
+  std::string_view name = names_.Intern(name_);
+  SkipWhitespace();
+  if (Peek() != '=') FailHere("Expected \"=\"");
+  Advance();
+  SkipWhitespace();
+  ReadAttributeValue(value_, flags_ & xrfAllowLowerThanInAttributeValue);
+  element.AppendAttributeUnchecked(document_.NewAttribute(name, document_.CopyString(value_)));
+}
+
+void XmlParser::AddAttributeDefaults(XmlNode& element) {
+  const std::vector<XmlAttributeDeclaration>* declarations = dtd_.Attributes(element.name);
+  if (!declarations) return;
+  for (const XmlAttributeDeclaration& declaration : *declarations) {
+    if (declaration.has_default && !element.FindAttribute(declaration.name)) {
+      element.AppendAttributeUnchecked(
+          document_.NewAttribute(declaration.name, declaration.default_value));
+    }
+  }
+}
+
+void XmlParser::ParseEndTag() {
+  XmlTextPlace slash = Here();
+  Advance();
+  if (open_.empty()) Fail("End-tag is not allowed here", slash);
+  XmlTextPlace name_place = Here();
+  name_.clear();
+  ReadNameChars(name_);
+  XmlNode* element = open_.back();
+  if (name_ != element->name || open_.size() <= frames_.back()->open_depth) {
+    Fail("Unmatching element end tag (expected \"</" + std::string(element->name) + ">\")",
+         name_place);
+  }
+  SkipWhitespace();
+  Expect('>');
+  open_.pop_back();
+  if (open_.empty()) state_ = State::kEpilog;
+}
+
+void XmlParser::ParseBang() {
+  Advance();
+  int c = Peek();
+  if (c == '-') {
+    ExpectKeyword("--");
+    ParseComment(CurrentParent());
+  } else if (c == '[') {
+    ExpectKeyword("[CDATA[");
+    ParseCData();
+  } else {
+    if (state_ != State::kProlog || doctype_seen_) {
+      FailHere("Markup declaration is not allowed here");
+    }
+    ExpectKeyword("DOCTYPE");
+    ParseDoctype();
+  }
+}
+
+void XmlParser::ParseComment(XmlNode* parent) {
+  bool controls = flags_ & xrfAllowSpecialCharsInComments;
+  ReadMarkupUntil("--", value_, controls, "Unterminated comment", Here());
+  Expect('>');
+  if (parent) AppendNode(parent, XmlNodeType::Comment, {}, document_.CopyString(value_));
+}
+
+void XmlParser::ParseCData() {
+  if (state_ != State::kInRoot) FailHere("Illegal at document level");
+  ReadMarkupUntil("]]>", value_, false, "Unterminated CDATA section", Here());
+  AppendNode(CurrentParent(), XmlNodeType::CData, {}, document_.CopyString(value_));
+}
+
+void XmlParser::ParseProcessingInstruction(XmlNode* parent) {
+  Advance();
+  XmlTextPlace name_place = Here();
+  ReadName(name_);
+  if (IsXmlInAnyCase(name_)) {
+    Fail(name_ == "xml" ? "XML declaration is not allowed here"
+                        : "'xml' is a reserved word; it must be lowercase",
+         name_place);
+  }
+  std::string_view target = parent ? names_.Intern(name_) : std::string_view();
+  value_.clear();
+  if (in_->StartsWith("?>")) {
+    Advance(2);
+  } else {
+    RequireWhitespace();
+    ReadMarkupUntil("?>", value_, false, "Unterminated processing instruction", Here());
+  }
+  if (parent) {
+    AppendNode(parent, XmlNodeType::ProcessingInstruction, target, document_.CopyString(value_));
+  }
+}
+
+void XmlParser::ReadMarkupUntil(std::string_view terminator, std::string& out, bool allow_controls,
+                                std::string_view unterminated, XmlTextPlace start) {
+  out.clear();
+  for (;;) {
+    const char* p = in_->cur;
+    const char* end = in_->end;
+    while (p < end && !(kScan[static_cast<unsigned char>(*p)] & kMarkupStop)) ++p;
+    out.append(in_->cur, p);
+    in_->cur = p;
+    if (p == end) {
+      if (in_->Fill()) continue;
+      Fail(unterminated, start);
+    }
+    char c = *p;
+    if (c == terminator[0] && in_->StartsWith(terminator)) {
+      Advance(terminator.size());
+      return;
+    }
+    if (c == '\r' || c == '\n') {
+      in_->ConsumeLineBreak();
+      out += '\n';
+      continue;
+    }
+    if (c == 0) FailHere("Invalid #0 character");
+    if (IsControl(static_cast<unsigned char>(c)) && !allow_controls) FailHere("Invalid character");
+    out += c;
+    Advance();
+  }
+}
+
+}  // namespace mf

@@ -1,0 +1,76 @@
+#include "xml/xml_reader_input.h"
+
+#include <cstring>
+
+#include "xml/xml_reader_source.h"
+
+namespace mf {
+namespace {
+
+// Room for the bytes kept across a refill plus one block turned into UTF-8.
+constexpr std::size_t kWindowSize = 3 * XmlReaderInput::kBlockSize;
+// No caller asks for more lookahead than this.
+constexpr std::size_t kMaxKeep = XmlReaderInput::kBlockSize / 2;
+
+}  // namespace
+
+XmlReaderInput::XmlReaderInput(XmlByteSource& source)
+    : source_(&source), buffer_(new char[kWindowSize]) {
+  window_start_ = cur = end = buffer_.get();
+}
+
+XmlReaderInput::XmlReaderInput(std::string_view text) : at_end_(true) {
+  window_start_ = cur = text.data();
+  end = text.data() + text.size();
+}
+
+bool XmlReaderInput::Fill() {
+  if (at_end_) return false;
+  std::size_t keep = static_cast<std::size_t>(end - cur);
+  if (keep > kMaxKeep) return false;
+  char* window = buffer_.get();
+  std::memmove(window, cur, keep);
+  base_ += cur - window_start_;
+  cur = window_start_ = window;
+  std::size_t added;
+  if (latin1_) {
+    std::size_t size = source_->Read(raw_.get(), kBlockSize);
+    bytes_read_ += static_cast<std::int64_t>(size);
+    added = Latin1ToUtf8(raw_.get(), size, window + keep);
+  } else {
+    added = source_->Read(window + keep, kBlockSize);
+    bytes_read_ += static_cast<std::int64_t>(added);
+  }
+  end = window + keep + added;
+  if (added == 0) at_end_ = true;
+  return added != 0;
+}
+
+void XmlReaderInput::SwitchToLatin1() {
+  if (latin1_ || !source_) return;
+  latin1_ = true;
+  raw_.reset(new char[kBlockSize]);
+  std::size_t size = static_cast<std::size_t>(end - cur);
+  std::unique_ptr<char[]> pending(new char[size ? size : 1]);
+  std::memcpy(pending.get(), cur, size);
+  char* window = buffer_.get();
+  base_ += cur - window_start_;
+  cur = window_start_ = window;
+  end = window + Latin1ToUtf8(pending.get(), size, window);
+}
+
+std::size_t XmlReaderInput::Latin1ToUtf8(const char* in, std::size_t size, char* out) {
+  char* start = out;
+  for (std::size_t i = 0; i < size; ++i) {
+    unsigned char c = static_cast<unsigned char>(in[i]);
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+    } else {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
+      *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace mf

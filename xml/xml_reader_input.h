@@ -1,0 +1,86 @@
+// The reader's window on its input: a file or stream read in 4096-byte
+// blocks, or a text held in memory (an entity's replacement text). Keeps
+// the line number and the offset of the last line end for error places.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace mf {
+
+class XmlByteSource;
+
+// A place in the input as reported to the user: line and position from 1.
+struct XmlTextPlace {
+  int line = 1;
+  int pos = 1;
+};
+
+class XmlReaderInput {
+ public:
+  static constexpr std::size_t kBlockSize = 4096;
+  static constexpr int kEnd = -1;
+
+  explicit XmlReaderInput(XmlByteSource& source);
+  explicit XmlReaderInput(std::string_view text);
+
+  // The unread bytes of the window; hot loops scan them directly.
+  const char* cur = nullptr;
+  const char* end = nullptr;
+
+  // The next byte, or kEnd at the end of the input.
+  int Peek() {
+    if (cur < end || Fill()) return static_cast<unsigned char>(*cur);
+    return kEnd;
+  }
+  // True when at least count bytes are in the window (fewer only at the end).
+  bool Ensure(std::size_t count) {
+    while (static_cast<std::size_t>(end - cur) < count) {
+      if (!Fill()) return false;
+    }
+    return true;
+  }
+  bool StartsWith(std::string_view text) {
+    return Ensure(text.size()) && std::string_view(cur, text.size()) == text;
+  }
+  // Reads more bytes into the window; false at the end of the input.
+  bool Fill();
+
+  // Consumes the CR, CR LF or LF at cur and starts a new line.
+  void ConsumeLineBreak() {
+    if (*cur++ == '\r' && Peek() == '\n') ++cur;
+    ++line_;
+    line_start_ = Offset();
+  }
+  // Skips the BOM's bytes so that positions count from after them.
+  void SkipWithoutPosition(std::size_t count) {
+    cur += count;
+    line_start_ = Offset();
+  }
+
+  std::int64_t Offset() const { return base_ + (cur - window_start_); }
+  XmlTextPlace Place() const { return {line_, static_cast<int>(Offset() - line_start_ + 1)}; }
+  // Bytes taken from the source so far (the document's size read so far).
+  std::int64_t BytesRead() const { return bytes_read_; }
+
+  // Reads every byte after cur as ISO-8859-1, turned into UTF-8.
+  void SwitchToLatin1();
+
+ private:
+  static std::size_t Latin1ToUtf8(const char* in, std::size_t size, char* out);
+
+  XmlByteSource* source_ = nullptr;
+  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> raw_;  // a block before conversion from ISO-8859-1
+  const char* window_start_ = nullptr;
+  std::int64_t base_ = 0;  // offset of window_start_
+  std::int64_t bytes_read_ = 0;
+  int line_ = 1;
+  std::int64_t line_start_ = 0;
+  bool latin1_ = false;
+  bool at_end_ = false;
+};
+
+}  // namespace mf

@@ -1,0 +1,244 @@
+#include "xml/xml_reader_parser.h"
+
+#include <cstring>
+
+#include "base/exceptions.h"
+#include "xml/xml_char_classes.h"
+
+namespace mf {
+
+using namespace xml_classes;
+
+namespace {
+
+bool IsAsciiLetter(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsEncodingNameChar(int c) {
+  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool IsLatin1Name(std::string_view name) {
+  static constexpr std::string_view kNames[] = {"ISO-8859-1", "ISO_8859-1",  "latin1",
+                                                "iso-ir-100", "l1",          "IBM819",
+                                                "CP819",      "csISOLatin1", "ISO8859-1"};
+  for (std::string_view known : kNames) {
+    if (EqualsIgnoringAsciiCase(name, known)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+XmlParser::XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri,
+                     TXMLReaderFlags flags)
+    : document_(document), uri_(std::move(uri)), flags_(flags), names_(document) {
+  frames_.push_back(std::make_unique<Frame>(source));
+  in_ = &frames_.back()->input;
+}
+
+void XmlParser::Parse() {
+  ParseStart();
+  ParseContent();
+}
+
+XmlTextPlace XmlParser::Here() const {
+  return InEntity() ? entity_place_ : in_->Place();
+}
+
+void XmlParser::Fail(std::string_view description, XmlTextPlace place) {
+  std::string text(description);
+  // A declaration cut by the end of a parameter entity's text.
+  if (in_declaration_ && frames_.size() > subset_frames_ && in_->Peek() == XmlReaderInput::kEnd) {
+    text = "Parameter entities must be properly nested";
+  }
+  std::string message = "In '" + uri_ + "' (line " + std::to_string(place.line) + " pos " +
+                        std::to_string(place.pos) + "): " + text;
+  throw EXMLReadError(std::move(message), std::move(text), place.line, place.pos);
+}
+
+void XmlParser::FailNameStart(int c) {
+  if (IsWhitespace(c)) FailHere("Whitespace is not allowed here");
+  FailHere("Name starts with invalid character " + std::to_string(c < 0 ? 0 : c));
+}
+
+bool XmlParser::SkipWhitespace() {
+  bool skipped = false;
+  for (;;) {
+    const char* p = in_->cur;
+    const char* end = in_->end;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p != in_->cur) skipped = true;
+    in_->cur = p;
+    if (p < end) {
+      if (*p != '\n' && *p != '\r') return skipped;
+      in_->ConsumeLineBreak();
+      skipped = true;
+    } else if (!in_->Fill()) {
+      return skipped;
+    }
+  }
+}
+
+void XmlParser::RequireWhitespace() {
+  if (!IsWhitespace(Peek())) FailHere("Expected whitespace");
+  SkipWhitespace();
+}
+
+void XmlParser::Expect(char c) {
+  if (Peek() != static_cast<unsigned char>(c)) FailHere(std::string("Expected \"") + c + "\"");
+  Advance();
+}
+
+void XmlParser::ExpectKeyword(std::string_view keyword) {
+  if (!in_->StartsWith(keyword)) FailHere("Expected \"" + std::string(keyword) + "\"");
+  Advance(keyword.size());
+}
+
+void XmlParser::ReadName(std::string& out) {
+  int c = Peek();
+  if (!IsNameStart(c)) FailNameStart(c);
+  out.clear();
+  ReadNameChars(out);
+}
+
+void XmlParser::ReadNameChars(std::string& out) {
+  for (;;) {
+    const char* p = in_->cur;
+    const char* end = in_->end;
+    while (p < end && kNameChar[static_cast<unsigned char>(*p)]) ++p;
+    out.append(in_->cur, p);
+    in_->cur = p;
+    if (p < end || !in_->Fill()) return;
+  }
+}
+
+void XmlParser::ReadQuotedLiteral(std::string& out) {
+  int quote = Peek();
+  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
+  Advance();
+  XmlTextPlace start = Here();
+  out.clear();
+  for (;;) {
+    int c = Peek();
+    if (c == XmlReaderInput::kEnd) Fail("Literal has no closing quote", start);
+    if (c == quote) break;
+    if (c == '\r' || c == '\n') {
+      in_->ConsumeLineBreak();
+      out += '\n';
+      continue;
+    }
+    out += static_cast<char>(c);
+    Advance();
+  }
+  Advance();
+}
+
+void XmlParser::ParseStart() {
+  if (in_->Ensure(3) && std::memcmp(in_->cur, "\xEF\xBB\xBF", 3) == 0) {
+    in_->SkipWithoutPosition(3);
+  }
+  // "<?xml-stylesheet" and the like are processing instructions.
+  if (in_->StartsWith("<?xml") && (!in_->Ensure(6) || !IsNameChar(in_->cur[5]))) {
+    ParseXmlDeclaration();
+  }
+}
+
+void XmlParser::ParseXmlDeclaration() {
+  Advance(5);
+  RequireWhitespace();
+  ParseVersion();
+  bool latin1 = false;
+  if (!in_->StartsWith("?>")) {
+    RequireWhitespace();
+    int c = Peek();
+    if (c == 'e') {
+      ParseEncoding();
+      latin1 = IsLatin1Name(value_);
+      if (!in_->StartsWith("?>")) {
+        RequireWhitespace();
+        if (Peek() == 's') ParseStandalone();
+      }
+    } else if (c == 's') {
+      ParseStandalone();
+    }
+  }
+  SkipWhitespace();
+  ExpectKeyword("?>");
+  if (latin1) in_->SwitchToLatin1();
+}
+
+void XmlParser::ReadDeclarationValueStart(std::string_view keyword) {
+  ExpectKeyword(keyword);
+  SkipWhitespace();
+  Expect('=');
+  SkipWhitespace();
+  int quote = Peek();
+  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
+}
+
+void XmlParser::ParseVersion() {
+  ReadDeclarationValueStart("version");
+  char quote = *in_->cur;
+  Advance();
+  XmlTextPlace start = Here();
+  std::string version;
+  for (int c = Peek(); version.size() < 3 && c != XmlReaderInput::kEnd && c != quote; c = Peek()) {
+    version += static_cast<char>(c);
+    Advance();
+  }
+  if (version != "1.0" && version != "1.1") Fail("Illegal version number", start);
+  Expect(quote);
+}
+
+void XmlParser::ParseEncoding() {
+  ReadDeclarationValueStart("encoding");
+  char quote = *in_->cur;
+  Advance();
+  XmlTextPlace start = Here();
+  value_.clear();
+  if (IsAsciiLetter(Peek())) {
+    for (int c = Peek(); value_.size() < 30 && IsEncodingNameChar(c); c = Peek()) {
+      value_ += static_cast<char>(c);
+      Advance();
+    }
+  }
+  if (value_.empty() || Peek() != static_cast<unsigned char>(quote)) {
+    Fail("Illegal encoding name", start);
+  }
+  Advance();
+  if (!EqualsIgnoringAsciiCase(value_, "UTF-8") && !IsLatin1Name(value_)) {
+    Fail("Encoding '" + value_ + "' is not supported", start);
+  }
+}
+
+void XmlParser::ParseStandalone() {
+  ReadDeclarationValueStart("standalone");
+  char quote = *in_->cur;
+  Advance();
+  XmlTextPlace start = Here();
+  std::string value;
+  for (int c = Peek(); value.size() < 3 && c != XmlReaderInput::kEnd && c != quote; c = Peek()) {
+    value += static_cast<char>(c);
+    Advance();
+  }
+  if (value != "yes" && value != "no") {
+    Fail("Only \"yes\" or \"no\" are permitted as values of \"standalone\"", start);
+  }
+  Expect(quote);
+  standalone_ = value == "yes";
+}
+
+}  // namespace mf

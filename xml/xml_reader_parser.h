@@ -1,0 +1,153 @@
+// The XML reader proper: one instance reads one document. It streams its
+// input, keeps the open elements on an explicit stack (never recursing on
+// the input's nesting) and throws EXMLReadError at the first fatal error.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/dom.h"
+#include "xml/xml_dtd_model.h"
+#include "xml/xml_reader.h"
+#include "xml/xml_reader_input.h"
+#include "xml/xml_reader_name_cache.h"
+
+namespace mf {
+
+class XmlByteSource;
+
+class XmlParser {
+ public:
+  // Entity expansion beyond both limits fails (a defence against nested
+  // entity declarations that expand to gigabytes).
+  static constexpr std::int64_t kExpansionLimit = 8 * 1024 * 1024;
+  static constexpr std::int64_t kExpansionFactor = 100;
+
+  XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri, TXMLReaderFlags flags);
+  void Parse();
+
+ private:
+  enum class State { kProlog, kInRoot, kEpilog };
+  enum class Reference { kNone, kText, kEntity };
+
+  struct Frame {
+    explicit Frame(XmlByteSource& source) : input(source) {}
+    explicit Frame(std::string_view text) : input(text) {}
+    XmlReaderInput input;
+    XmlEntity* entity = nullptr;
+    std::size_t open_depth = 0;  // open elements when the entity began
+  };
+
+  // Errors and places.
+  [[noreturn]] void Fail(std::string_view description, XmlTextPlace place);
+  [[noreturn]] void FailHere(std::string_view description) { Fail(description, Here()); }
+  [[noreturn]] void FailNameStart(int c);
+  // The place of the next byte; inside an entity, the outermost reference.
+  XmlTextPlace Here() const;
+  bool InEntity() const { return frames_.size() > 1; }
+
+  // Lexical helpers on the current input.
+  int Peek() { return in_->Peek(); }
+  void Advance(std::size_t count = 1) { in_->cur += count; }
+  bool SkipWhitespace();
+  void RequireWhitespace();
+  void Expect(char c);
+  void ExpectKeyword(std::string_view keyword);
+  void ReadName(std::string& out);  // fails unless a name starts here
+  void ReadNameChars(std::string& out);
+  void ReadQuotedLiteral(std::string& out);
+
+  // Start of the input and the XML declaration.
+  void ParseStart();
+  void ParseXmlDeclaration();
+  void ParseVersion();
+  void ParseEncoding();
+  void ParseStandalone();
+  void ReadDeclarationValueStart(std::string_view keyword);
+
+  // Content.
+  void ParseContent();
+  void EndOfInput();
+  void ParseText();
+  void FlushText();
+  void ParseMarkup();
+  void ParseStartTag();
+  void ParseAttribute(XmlNode& element);
+  void AddAttributeDefaults(XmlNode& element);
+  void ParseEndTag();
+  void ParseBang();
+  void ParseComment(XmlNode* parent);
+  void ParseCData();
+  void ParseProcessingInstruction(XmlNode* parent);
+  void ReadMarkupUntil(std::string_view terminator, std::string& out, bool allow_controls,
+                       std::string_view unterminated, XmlTextPlace start);
+  XmlNode* CurrentParent() { return open_.empty() ? &document_.Root() : open_.back(); }
+  void AppendNode(XmlNode* parent, XmlNodeType type, std::string_view name, std::string_view value);
+
+  // References and attribute values.
+  void ParseContentReference();
+  Reference ReadReference(std::string& out, XmlEntity*& entity, XmlTextPlace& place);
+  void ReadCharacterReference(std::string& out);
+  void ReadAttributeValue(std::string& out, bool allow_lt);
+  void AppendStrictAttributeByte(std::string& out, char c);
+  void EnterEntity(XmlEntity& entity, XmlTextPlace place);
+  void LeaveEntity();
+  bool UndeclaredReferencesAllowed() const;
+
+  // Document type declaration.
+  void ParseDoctype();
+  bool ParseExternalId(bool system_literal_optional);
+  void ReadPublicIdLiteral();
+  void ParseInternalSubset();
+  void ParseSubsetParameterReference();
+  void ParseMarkupDeclaration();
+  void ParseElementDeclaration();
+  void ParseContentModel();
+  void ParseMixedModel();
+  void ParseChildrenModel();
+  void SkipOccurrence();
+  void ParseAttributeListDeclaration();
+  void ParseAttributeType(const std::string& attribute);
+  void ParseAttributeDefault(XmlAttributeDeclaration& declaration);
+  void ParseEnumeration(bool names);
+  void ParseEntityDeclaration();
+  void ReadEntityValue(std::string& out);
+  void ParseNotationDeclaration();
+  bool SkipDeclarationWhitespace();
+  void RequireDeclarationWhitespace();
+  void RejectParameterReference();
+  bool ProcessDeclarations() const { return standalone_ || !unread_parameter_entity_; }
+
+  XmlDocument& document_;
+  std::string uri_;
+  TXMLReaderFlags flags_;
+  std::vector<std::unique_ptr<Frame>> frames_;
+  XmlReaderInput* in_;
+  XmlTextPlace entity_place_;
+  std::int64_t expanded_bytes_ = 0;
+
+  State state_ = State::kProlog;
+  std::vector<XmlNode*> open_;
+  XmlNameCache names_;
+  std::string name_;
+  std::string value_;
+  std::string text_;
+  XmlTextPlace text_place_;
+  bool text_has_data_ = false;  // holds a byte other than whitespace, or a reference
+  bool skip_leading_whitespace_ = false;
+
+  // Document type declaration.
+  XmlDtdModel dtd_;
+  bool doctype_seen_ = false;
+  bool has_external_subset_ = false;
+  bool parameter_references_seen_ = false;
+  bool unread_parameter_entity_ = false;
+  bool standalone_ = false;
+  bool in_declaration_ = false;
+  std::size_t subset_frames_ = 1;
+};
+
+}  // namespace mf

@@ -1,0 +1,192 @@
+// References, attribute values and the expansion of declared entities.
+#include "base/exceptions.h"
+#include "xml/xml_char_classes.h"
+#include "xml/xml_reader_parser.h"
+
+namespace mf {
+
+using namespace xml_classes;
+
+namespace {
+
+int DigitValue(int c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The five predefined entities; 0 for any other name.
+char PredefinedEntity(std::string_view name) {
+  if (name == "lt") return '<';
+  if (name == "gt") return '>';
+  if (name == "amp") return '&';
+  if (name == "apos") return '\'';
+  if (name == "quot") return '"';
+  return 0;
+}
+
+}  // namespace
+
+void XmlParser::ParseContentReference() {
+  skip_leading_whitespace_ = false;
+  if (state_ != State::kInRoot) FailHere("Illegal at document level");
+  if (text_.empty() && !text_has_data_) text_place_ = Here();
+  XmlEntity* entity = nullptr;
+  XmlTextPlace place;
+  Reference kind = ReadReference(text_, entity, place);
+  if (kind == Reference::kText) text_has_data_ = true;
+  // An external entity is never read: its reference adds nothing.
+  if (kind == Reference::kEntity && !entity->external) EnterEntity(*entity, place);
+}
+
+XmlParser::Reference XmlParser::ReadReference(std::string& out, XmlEntity*& entity,
+                                              XmlTextPlace& place) {
+  place = Here();
+  Advance();
+  if (Peek() == '#') {
+    ReadCharacterReference(out);
+    return Reference::kText;
+  }
+  std::string name;
+  ReadName(name);
+  Expect(';');
+  if (char predefined = PredefinedEntity(name)) {
+    out += predefined;
+    return Reference::kText;
+  }
+  entity = dtd_.FindEntity(name, false);
+  if (!entity) {
+    if (UndeclaredReferencesAllowed()) return Reference::kNone;
+    Fail("Reference to undefined entity '" + name + "'", place);
+  }
+  if (entity->unparsed) Fail("Reference to unparsed entity '" + name + "'", place);
+  return Reference::kEntity;
+}
+
+void XmlParser::ReadCharacterReference(std::string& out) {
+  Advance();
+  bool hex = Peek() == 'x';
+  if (hex) Advance();
+  std::uint32_t code = 0;
+  bool digits = false;
+  for (int digit = DigitValue(Peek(), hex); digit >= 0; digit = DigitValue(Peek(), hex)) {
+    code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+    if (code > 0x10FFFF) FailHere("Invalid character reference");
+    digits = true;
+    Advance();
+  }
+  bool special = code < 32 && IsControl(static_cast<int>(code));
+  if (!digits || code == 0 || (special && !(flags_ & xrfAllowSpecialCharsInAttributeValue))) {
+    FailHere("Invalid character reference");
+  }
+  Expect(';');
+  AppendUtf8(out, code);
+}
+
+bool XmlParser::UndeclaredReferencesAllowed() const {
+  return !standalone_ && (has_external_subset_ || parameter_references_seen_);
+}
+
+void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
+  int quote = Peek();
+  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
+  Advance();
+  XmlTextPlace start = Here();
+  out.clear();
+  const std::size_t own_frames = frames_.size();
+  const bool strict = !(flags_ & xrfAllowSpecialCharsInAttributeValue);
+  const std::uint8_t stop = strict ? kAttrStopStrict : kAttrStop;
+  for (;;) {
+    const char* p = in_->cur;
+    const char* end = in_->end;
+    while (p < end && !(kScan[static_cast<unsigned char>(*p)] & stop)) ++p;
+    out.append(in_->cur, p);
+    in_->cur = p;
+    if (p == end) {
+      if (in_->Fill()) continue;
+      if (frames_.size() == own_frames) Fail("Literal has no closing quote", start);
+      LeaveEntity();
+      continue;
+    }
+    char c = *p;
+    if (c == quote && frames_.size() == own_frames) {
+      Advance();
+      return;
+    }
+    if (c == '&') {
+      XmlEntity* entity = nullptr;
+      XmlTextPlace place;
+      if (ReadReference(out, entity, place) == Reference::kEntity) {
+        if (entity->external) {
+          Fail("External entity reference is not allowed in attribute value", place);
+        }
+        EnterEntity(*entity, place);
+      }
+      continue;
+    }
+    if (c == '<' && !allow_lt) FailHere("Character '<' is not allowed in attribute value");
+    if (c == 0) FailHere("Invalid #0 character");
+    if (strict && static_cast<unsigned char>(c) < 32) {
+      AppendStrictAttributeByte(out, c);
+      continue;
+    }
+    out += c;
+    Advance();
+  }
+}
+
+// Without the special-characters flag a line break, TAB or LF becomes one
+// space; other control bytes are refused.
+void XmlParser::AppendStrictAttributeByte(std::string& out, char c) {
+  if (IsControl(static_cast<unsigned char>(c))) FailHere("Invalid character");
+  Advance();
+  if (c == '\r' && Peek() == '\n') Advance();
+  out += ' ';
+}
+
+void XmlParser::EnterEntity(XmlEntity& entity, XmlTextPlace place) {
+  if (entity.in_use) {
+    Fail("Entity '" + std::string(entity.parameter ? "%" : "") + entity.name +
+             "' recursively references itself",
+         place);
+  }
+  expanded_bytes_ += static_cast<std::int64_t>(entity.replacement.size());
+  if (expanded_bytes_ > kExpansionLimit &&
+      expanded_bytes_ > kExpansionFactor * frames_.front()->input.BytesRead()) {
+    Fail("Entity expansion limit exceeded", place);
+  }
+  if (!InEntity()) entity_place_ = place;
+  frames_.push_back(std::make_unique<Frame>(entity.replacement));
+  frames_.back()->entity = &entity;
+  frames_.back()->open_depth = open_.size();
+  entity.in_use = true;
+  in_ = &frames_.back()->input;
+}
+
+void XmlParser::LeaveEntity() {
+  frames_.back()->entity->in_use = false;
+  frames_.pop_back();
+  in_ = &frames_.back()->input;
+}
+
+}  // namespace mf
