@@ -1,0 +1,179 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QWidget>
+#include <iostream>
+
+#include "app/failure_text.h"
+#include "app/message_box.h"
+#include "app/mouse_capture.h"
+#include "base/exceptions.h"
+#include "base/platform/process.h"
+#include "base/platform/stack_trace.h"
+
+namespace mf {
+namespace {
+
+TApplication* current_application = nullptr;
+
+enum class FailureKind { kAbort, kReportable, kStrange };
+
+struct Failure {
+  FailureKind kind;
+  std::string message;
+};
+
+Failure Classify(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EAbort&) {
+    return {FailureKind::kAbort, {}};
+  } catch (const Exception& e) {
+    return {FailureKind::kReportable, e.Message()};
+  } catch (const std::exception& e) {
+    // A standard failure such as bad_alloc is shown, not dropped.
+    return {FailureKind::kReportable, e.what()};
+  } catch (...) {
+    return {FailureKind::kStrange, {}};
+  }
+}
+
+void WriteDiagnostic(const Failure& failure) {
+  if (failure.kind == FailureKind::kReportable) {
+    std::cerr << "TApplication.HandleException " << failure.message << std::endl;
+  } else {
+    std::cerr << "TApplication.HandleException Strange Exception " << std::endl;
+  }
+  platform::WriteStackTrace();
+}
+
+void FocusFirstControl(QWidget* form) {
+  for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
+class HandlingFlag {
+ public:
+  explicit HandlingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~HandlingFlag() { flag_ = false; }
+  HandlingFlag(const HandlingFlag&) = delete;
+  HandlingFlag& operator=(const HandlingFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+TApplication::TApplication(ExitFunction exit) : exit_(std::move(exit)) {
+  current_application = this;
+}
+
+TApplication::~TApplication() {
+  DestroyForms();
+  if (current_application == this) current_application = nullptr;
+}
+
+TApplication* Application() {
+  return current_application;
+}
+
+void TApplication::Initialize() {
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON")));
+  initialized_ = true;
+}
+
+void TApplication::AddForm(std::unique_ptr<QWidget> form) {
+  if (!main_form_) main_form_ = form.get();
+  forms_.push_back(std::move(form));
+}
+
+void TApplication::DestroyForms() noexcept {
+  main_form_ = nullptr;
+  while (!forms_.empty()) forms_.pop_back();
+}
+
+void TApplication::Run() {
+  if (!main_form_) return;
+  main_form_->show();
+  main_form_->activateWindow();
+  FocusFirstControl(main_form_);
+  while (!terminated_) {
+    try {
+      QApplication::exec();
+      return;
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  }
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::quit();
+}
+
+void TApplication::HandleException(std::exception_ptr failure) {
+  if (handling_) {
+    std::cerr << "TApplication.HandleException: " << std::endl
+              << "there was another exception during showing the first exception" << std::endl;
+    halting_ = true;
+    platform::WriteStackTrace();
+    Exit(0);
+  }
+  HandlingFlag handling(handling_);
+  const Failure classified = Classify(failure);
+  if (!no_messages_ && classified.kind != FailureKind::kAbort) WriteDiagnostic(classified);
+  CancelMouseCapture();
+  if (classified.kind == FailureKind::kReportable) ShowException(classified.message);
+}
+
+void TApplication::ShowException(const std::string& message) {
+  if (no_messages_) return;
+  const std::string shown = ShownMessage(message);
+  if (terminated_ || !initialized_) return;
+  if (MessageBox(ErrorDialogText(shown), Title()) == MessageBoxAnswer::kOk) return;
+  no_messages_ = true;
+  halting_ = true;
+  Exit(0);
+}
+
+void TApplication::HandleLastResort(std::exception_ptr failure) {
+  if (halting_ || in_last_resort_) Exit(0);
+  in_last_resort_ = true;
+  HandleException(failure);
+  in_last_resort_ = false;
+  Exit(217);
+}
+
+std::string TApplication::Title() const {
+  return title_.empty() ? TitleFromExecutableName(platform::ExecutablePath()) : title_;
+}
+
+void TApplication::Exit(int status) {
+  if (exit_) exit_(status);
+  platform::ExitNow(status);
+}
+
+void ReportFailure(std::exception_ptr failure) {
+  if (TApplication* application = Application()) {
+    application->HandleException(failure);
+  } else {
+    std::cerr << "TApplication.HandleException: no application object" << std::endl;
+  }
+}
+
+void DispatchGuarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (...) {
+    ReportFailure(std::current_exception());
+  }
+}
+
+}  // namespace mf

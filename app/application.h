@@ -1,0 +1,90 @@
+// The application object: start-up of the forms, the event loop, and the
+// reporting of every failure that reaches it.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace mf {
+
+class TApplication {
+ public:
+  // Ends the process with a status; the default ends it at once.
+  using ExitFunction = std::function<void(int status)>;
+
+  explicit TApplication(ExitFunction exit = {});
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  // Loads the application icon and marks the application initialised.
+  void Initialize();
+
+  // Builds a form; the first one built becomes the main form.
+  template <class Form>
+  Form* CreateForm() {
+    auto form = std::make_unique<Form>();
+    Form* created = form.get();
+    AddForm(std::move(form));
+    return created;
+  }
+  QWidget* MainForm() const noexcept { return main_form_; }
+  void DestroyForms() noexcept;
+
+  // Shows the main form, focuses its first control in tab order and runs the
+  // event loop until the application is terminated.
+  void Run();
+  // Marks the application terminated and stops the event loop.
+  void Terminate();
+
+  // Reports the failure in flight: diagnostic output, then the dialog. Returns
+  // when the program is to go on; ends the process otherwise.
+  void HandleException(std::exception_ptr failure);
+  // Shows the error dialog for message and acts on the answer.
+  void ShowException(const std::string& message);
+  // For a failure that escaped the main sequence: reports it, then ends the
+  // process with status 217 (0 when already halting).
+  [[noreturn]] void HandleLastResort(std::exception_ptr failure);
+
+  // The title, or the executable's name when none is set.
+  std::string Title() const;
+  void SetTitle(std::string title) { title_ = std::move(title); }
+
+  bool Initialized() const noexcept { return initialized_; }
+  bool Terminated() const noexcept { return terminated_; }
+  bool Handling() const noexcept { return handling_; }
+  bool NoMessages() const noexcept { return no_messages_; }
+  bool Halting() const noexcept { return halting_; }
+
+ private:
+  void AddForm(std::unique_ptr<QWidget> form);
+  [[noreturn]] void Exit(int status);
+
+  ExitFunction exit_;
+  std::string title_;
+  std::vector<std::unique_ptr<QWidget>> forms_;
+  QWidget* main_form_ = nullptr;
+  bool initialized_ = false;
+  bool terminated_ = false;
+  bool handling_ = false;
+  bool no_messages_ = false;
+  bool halting_ = false;
+  bool in_last_resort_ = false;
+};
+
+// The application object of the running program, or null.
+TApplication* Application();
+
+// Passes the failure in flight to the application's reporting.
+void ReportFailure(std::exception_ptr failure);
+
+// Runs action; a failure escaping it goes to the application's reporting and
+// the call returns normally.
+void DispatchGuarded(const std::function<void()>& action);
+
+}  // namespace mf

@@ -1,0 +1,60 @@
+#include "app/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+
+namespace mf {
+namespace {
+
+MessageBoxFunction& InstalledBox() {
+  static MessageBoxFunction box;
+  return box;
+}
+
+// CR LF and lone CR become the dialog's line breaks.
+QString DisplayedText(const std::string& text) {
+  QString shown = QString::fromStdString(text);
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+QWidget* DialogOwner() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MessageBoxAnswer MessageBox(const std::string& text, const std::string& title) {
+  const MessageBoxFunction& box = InstalledBox();
+  return box ? box(text, title) : ShowErrorDialog(text, title);
+}
+
+MessageBoxFunction SetMessageBox(MessageBoxFunction box) {
+  return std::exchange(InstalledBox(), std::move(box));
+}
+
+MessageBoxAnswer ShowErrorDialog(const std::string& text, const std::string& title) {
+  QMessageBox dialog(DialogOwner());
+  dialog.setObjectName(QStringLiteral("ErrorDialog"));
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setIcon(QMessageBox::Critical);
+  dialog.setWindowTitle(QString::fromStdString(title));
+  // Plain text: a message holding "<" must not be read as markup.
+  dialog.setTextFormat(Qt::PlainText);
+  dialog.setText(DisplayedText(text));
+  QPushButton* ok = dialog.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+  QPushButton* cancel = dialog.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  dialog.setDefaultButton(ok);
+  dialog.setEscapeButton(cancel);
+  dialog.exec();
+  return dialog.clickedButton() == ok ? MessageBoxAnswer::kOk : MessageBoxAnswer::kCancel;
+}
+
+}  // namespace mf

@@ -1,0 +1,366 @@
+#include "app/string_grid_control.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/application.h"
+#include "app/mouse_capture.h"
+
+namespace mf {
+namespace {
+
+constexpr int kTextInset = 3;
+constexpr int kWheelStep = 120;
+const QColor kDataLineColor(0xC0, 0xC0, 0xC0);  // clSilver
+const QColor kFocusColor(Qt::red);
+
+void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
+  painter.setPen(color);
+  painter.drawLine(from, to);
+}
+
+}  // namespace
+
+TStringGridControl::TStringGridControl(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  viewport()->setAutoFillBackground(false);
+  grid_.SetObserver(this);
+  UpdateScrollBars();
+}
+
+TStringGridControl::~TStringGridControl() {
+  grid_.SetObserver(nullptr);
+  ReleaseMouseCapture(this);
+}
+
+void TStringGridControl::SetColCount(int count) {
+  grid_.SetColCount(count);
+  current_.col =
+      std::clamp(current_.col, grid_.FixedCols(), std::max(grid_.FixedCols(), count - 1));
+  anchor_ = current_;
+}
+
+void TStringGridControl::SetRowCount(int count) {
+  grid_.SetRowCount(count);
+  current_.row =
+      std::clamp(current_.row, grid_.FixedRows(), std::max(grid_.FixedRows(), count - 1));
+  anchor_ = current_;
+}
+
+int TStringGridControl::DefaultRowHeight() const {
+  return fontMetrics().height() + 7;
+}
+
+GridRange TStringGridControl::Selection() const {
+  return {std::min(anchor_.col, current_.col), std::min(anchor_.row, current_.row),
+          std::max(anchor_.col, current_.col), std::max(anchor_.row, current_.row)};
+}
+
+QRect TStringGridControl::CellRect(int col, int row) const {
+  return Geometry().CellRect({col, row});
+}
+
+std::string TStringGridControl::SelectionText() const {
+  const GridRange range = Selection();
+  std::string text;
+  for (int row = range.top; row <= range.bottom; ++row) {
+    for (int col = range.left; col <= range.right; ++col) {
+      if (col > range.left) text += '\t';
+      text += grid_.Cells(col, row);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+GridGeometry TStringGridControl::Geometry() const {
+  GridGeometry geometry;
+  geometry.col_width = kDefaultColWidth;
+  geometry.row_height = DefaultRowHeight();
+  geometry.col_count = grid_.ColCount();
+  geometry.row_count = grid_.RowCount();
+  geometry.fixed_cols = grid_.FixedCols();
+  geometry.fixed_rows = grid_.FixedRows();
+  geometry.offset = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  return geometry;
+}
+
+void TStringGridControl::UpdateScrollBars() {
+  const GridGeometry geometry = Geometry();
+  const QSize client = viewport()->size();
+  horizontalScrollBar()->setRange(0, geometry.MaxOffsetX(client.width()));
+  horizontalScrollBar()->setSingleStep(geometry.col_width);
+  horizontalScrollBar()->setPageStep(std::max(1, client.width() - geometry.FixedWidth()));
+  verticalScrollBar()->setRange(0, geometry.MaxOffsetY(client.height()));
+  verticalScrollBar()->setSingleStep(geometry.row_height);
+  verticalScrollBar()->setPageStep(std::max(1, client.height() - geometry.FixedHeight()));
+}
+
+void TStringGridControl::ScrollIntoView(GridCell cell) {
+  const GridGeometry geometry = Geometry();
+  const QRect rect = geometry.CellRect(cell);
+  const QSize client = viewport()->size();
+  QScrollBar* vertical = verticalScrollBar();
+  if (rect.top() < geometry.FixedHeight()) {
+    vertical->setValue(vertical->value() - (geometry.FixedHeight() - rect.top()));
+  } else if (rect.bottom() >= client.height()) {
+    vertical->setValue(vertical->value() + rect.bottom() + 1 - client.height());
+  }
+  QScrollBar* horizontal = horizontalScrollBar();
+  if (rect.left() < geometry.FixedWidth()) {
+    horizontal->setValue(horizontal->value() - (geometry.FixedWidth() - rect.left()));
+  } else if (rect.right() >= client.width()) {
+    horizontal->setValue(horizontal->value() + rect.right() + 1 - client.width());
+  }
+}
+
+bool TStringGridControl::MoveCurrent(GridCell target, bool extend) {
+  if (target == current_) return false;
+  current_ = target;
+  if (!extend) anchor_ = target;
+  ScrollIntoView(target);
+  viewport()->update();
+  return true;
+}
+
+int TStringGridControl::RowsPerPage() const {
+  const GridGeometry geometry = Geometry();
+  return std::max(1, (viewport()->height() - geometry.FixedHeight()) / geometry.row_height);
+}
+
+GridCell TStringGridControl::KeyTarget(int key, Qt::KeyboardModifiers modifiers) const {
+  const int first_col = grid_.FixedCols();
+  const int first_row = grid_.FixedRows();
+  const int last_col = grid_.ColCount() - 1;
+  const int last_row = grid_.RowCount() - 1;
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  GridCell target = current_;
+  switch (key) {
+    case Qt::Key_Left:
+      --target.col;
+      break;
+    case Qt::Key_Right:
+      ++target.col;
+      break;
+    case Qt::Key_Up:
+      --target.row;
+      break;
+    case Qt::Key_Down:
+      ++target.row;
+      break;
+    case Qt::Key_PageUp:
+      target.row -= RowsPerPage();
+      break;
+    case Qt::Key_PageDown:
+      target.row += RowsPerPage();
+      break;
+    case Qt::Key_Home:
+      (ctrl ? target.row : target.col) = ctrl ? first_row : first_col;
+      break;
+    case Qt::Key_End:
+      (ctrl ? target.row : target.col) = ctrl ? last_row : last_col;
+      break;
+    default:
+      return current_;
+  }
+  target.col = std::clamp(target.col, first_col, std::max(first_col, last_col));
+  target.row = std::clamp(target.row, first_row, std::max(first_row, last_row));
+  return target;
+}
+
+void TStringGridControl::RaiseClick() {
+  if (on_click_) DispatchGuarded(on_click_);
+}
+
+void TStringGridControl::CancelMode() {
+  pressed_ = false;
+  selecting_ = false;
+}
+
+void TStringGridControl::CopyToClipboard() const {
+  QApplication::clipboard()->setText(QString::fromStdString(SelectionText()));
+}
+
+bool TStringGridControl::event(QEvent* event) {
+  if (event->type() == kCancelModeEvent) {
+    CancelMode();
+    return true;
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void TStringGridControl::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void TStringGridControl::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void TStringGridControl::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+void TStringGridControl::scrollContentsBy(int /*dx*/, int /*dy*/) {
+  viewport()->update();
+}
+
+void TStringGridControl::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyToClipboard();
+    return;
+  }
+  const GridCell target = KeyTarget(event->key(), event->modifiers());
+  if (target == current_) {
+    // Nothing moves, and no key edits a cell.
+    event->ignore();
+    return;
+  }
+  MoveCurrent(target, event->modifiers() & Qt::ShiftModifier);
+  if (!ignore_click_) RaiseClick();
+}
+
+void TStringGridControl::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  ignore_click_ = true;
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+  if (!hasFocus()) return;
+  pressed_ = true;
+  SetMouseCapture(this);
+  const GridGeometry geometry = Geometry();
+  const QPoint point = event->position().toPoint();
+  if (geometry.ZoneAt(point) != GridZone::kData) return;
+  ignore_click_ = false;
+  if (const std::optional<GridCell> cell = geometry.DataCellAt(point)) {
+    selecting_ = true;
+    MoveCurrent(*cell, event->modifiers() & Qt::ShiftModifier);
+  }
+}
+
+void TStringGridControl::mouseMoveEvent(QMouseEvent* event) {
+  if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
+  MoveCurrent(Geometry().NearestDataCell(event->position().toPoint()), true);
+}
+
+void TStringGridControl::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const bool click =
+      pressed_ && viewport()->rect().contains(event->position().toPoint()) && !ignore_click_;
+  if (click) RaiseClick();
+  CancelMode();
+  ReleaseMouseCapture(this);
+}
+
+void TStringGridControl::wheelEvent(QWheelEvent* event) {
+  wheel_delta_ += event->angleDelta().y();
+  const bool by_column = event->modifiers() & Qt::ControlModifier;
+  while (std::abs(wheel_delta_) >= kWheelStep) {
+    const int step = wheel_delta_ > 0 ? -1 : 1;
+    wheel_delta_ += step * kWheelStep;
+    GridCell target = current_;
+    (by_column ? target.col : target.row) += step;
+    target.col = std::clamp(target.col, grid_.FixedCols(), grid_.ColCount() - 1);
+    target.row = std::clamp(target.row, grid_.FixedRows(), grid_.RowCount() - 1);
+    MoveCurrent(target, false);
+  }
+  event->accept();
+}
+
+void TStringGridControl::CellChanged(int col, int row) {
+  viewport()->update(Geometry().CellRect({col, row}));
+}
+
+void TStringGridControl::GridChanged() {
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+std::string TStringGridControl::DisplayedText(GridCell cell) const {
+  std::string text = grid_.Cells(cell.col, cell.row);
+  const bool numbered_column = cell.col == 0 && cell.row >= grid_.FixedRows();
+  if (text.empty() && numbered_column) text = std::to_string(cell.row - grid_.FixedRows() + 1);
+  return text;
+}
+
+void TStringGridControl::PaintCell(QPainter& painter, GridCell cell,
+                                   const GridGeometry& geometry) const {
+  const QRect rect = geometry.CellRect(cell);
+  const bool fixed = cell.col < geometry.fixed_cols || cell.row < geometry.fixed_rows;
+  const bool is_current = cell == current_;
+  const bool selected = !fixed && !is_current && Selection().Contains(cell);
+  const QPalette& colors = palette();
+  QColor background = colors.color(QPalette::Base);
+  QColor text_color = colors.color(QPalette::Text);
+  if (fixed) {
+    background = colors.color(QPalette::Button);
+    text_color = colors.color(QPalette::ButtonText);
+  } else if (selected) {
+    background = colors.color(QPalette::Highlight);
+    text_color = colors.color(QPalette::HighlightedText);
+  } else if ((cell.row - geometry.fixed_rows) % 2 == 1) {
+    background = kAlternateColor;
+  }
+  painter.fillRect(rect, background);
+  if (fixed) {
+    DrawLine(painter, rect.topLeft(), rect.topRight(), colors.color(QPalette::Light));
+    DrawLine(painter, rect.topLeft(), rect.bottomLeft(), colors.color(QPalette::Light));
+    DrawLine(painter, rect.topRight(), rect.bottomRight(), colors.color(QPalette::Shadow));
+    DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), colors.color(QPalette::Shadow));
+  } else {
+    DrawLine(painter, rect.topRight(), rect.bottomRight(), kDataLineColor);
+    DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), kDataLineColor);
+  }
+  const QRect text_rect = rect.adjusted(kTextInset, 0, -kTextInset, -1);
+  painter.setPen(text_color);
+  painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   QString::fromStdString(DisplayedText(cell)));
+  if (is_current && hasFocus()) {
+    painter.setPen(kFocusColor);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -2, -2));
+  }
+}
+
+void TStringGridControl::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(viewport());
+  const GridGeometry geometry = Geometry();
+  const QRect client = viewport()->rect();
+  painter.fillRect(client, palette().color(QPalette::Base));
+  auto paint_area = [&](QRect area, int first_col, int last_col, int first_row, int last_row) {
+    painter.save();
+    painter.setClipRect(area);
+    for (int row = first_row; row <= last_row; ++row) {
+      for (int col = first_col; col <= last_col; ++col) {
+        if (geometry.CellRect({col, row}).intersects(area))
+          PaintCell(painter, {col, row}, geometry);
+      }
+    }
+    painter.restore();
+  };
+  const int fixed_w = geometry.FixedWidth();
+  const int fixed_h = geometry.FixedHeight();
+  const int last_col = geometry.col_count - 1;
+  const int last_row = geometry.row_count - 1;
+  const int fixed_cols = geometry.fixed_cols;
+  const int fixed_rows = geometry.fixed_rows;
+  paint_area(client.adjusted(fixed_w, fixed_h, 0, 0), fixed_cols, last_col, fixed_rows, last_row);
+  paint_area(QRect(0, fixed_h, fixed_w, client.height()), 0, fixed_cols - 1, fixed_rows, last_row);
+  paint_area(QRect(fixed_w, 0, client.width(), fixed_h), fixed_cols, last_col, 0, fixed_rows - 1);
+  paint_area(QRect(0, 0, fixed_w, fixed_h), 0, fixed_cols - 1, 0, fixed_rows - 1);
+}
+
+}  // namespace mf

@@ -1,0 +1,99 @@
+// The string grid control: paints a grid model, keeps a current cell and one
+// selected range, scrolls, and raises its click event under the grid's rules.
+// The cells cannot be edited.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <functional>
+#include <string>
+
+#include "app/grid_geometry.h"
+#include "grid/grid_observer.h"
+#include "grid/string_grid.h"
+
+namespace mf {
+
+// The selected range: every cell between the anchor and the current cell.
+struct GridRange {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool Contains(GridCell cell) const {
+    return cell.col >= left && cell.col <= right && cell.row >= top && cell.row <= bottom;
+  }
+  friend bool operator==(const GridRange&, const GridRange&) = default;
+};
+
+class TStringGridControl : public QAbstractScrollArea, private GridObserver {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDefaultColWidth = 64;
+  // clGradientInactiveCaption
+  static inline const QColor kAlternateColor{0xD7, 0xE4, 0xF2};
+
+  explicit TStringGridControl(QWidget* parent = nullptr);
+  ~TStringGridControl() override;
+
+  TStringGrid& Grid() noexcept { return grid_; }
+  const TStringGrid& Grid() const noexcept { return grid_; }
+  void SetColCount(int count);
+  void SetRowCount(int count);
+
+  int DefaultRowHeight() const;
+  GridCell Current() const noexcept { return current_; }
+  GridRange Selection() const;
+  bool IgnoreClick() const noexcept { return ignore_click_; }
+  // The cell's rectangle in the coordinates of the cell area (viewport()).
+  QRect CellRect(int col, int row) const;
+
+  // The selected range as text: cells separated by TAB, rows ended by CR LF.
+  std::string SelectionText() const;
+
+  void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void CellChanged(int col, int row) override;
+  void GridChanged() override;
+
+  GridGeometry Geometry() const;
+  void UpdateScrollBars();
+  void ScrollIntoView(GridCell cell);
+  // Makes target the current cell; extending keeps the anchor. Returns
+  // whether the current cell moved.
+  bool MoveCurrent(GridCell target, bool extend);
+  GridCell KeyTarget(int key, Qt::KeyboardModifiers modifiers) const;
+  int RowsPerPage() const;
+  void RaiseClick();
+  void CancelMode();
+  void CopyToClipboard() const;
+
+  void PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry) const;
+  std::string DisplayedText(GridCell cell) const;
+
+  TStringGrid grid_;
+  GridCell current_{1, 1};
+  GridCell anchor_{1, 1};
+  bool ignore_click_ = false;
+  bool pressed_ = false;    // the left button went down on the grid
+  bool selecting_ = false;  // and on a cell: dragging extends the range
+  int wheel_delta_ = 0;
+  std::function<void()> on_click_;
+};
+
+}  // namespace mf

@@ -1,0 +1,115 @@
+#include "app/unit1.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/application.h"
+#include "base/exceptions.h"
+#include "grid/grid_commands.h"
+#include "grid/random_source.h"
+
+namespace mf {
+
+TFormMonFormulaire* FormMonFormulaire = nullptr;
+
+namespace {
+
+using Handler = void (TFormMonFormulaire::*)(QObject*);
+
+Handler FindHandler(const std::string& name) {
+  static const std::map<std::string, Handler> handlers = {
+      {"StringGrid1Click", &TFormMonFormulaire::StringGrid1Click},
+      {"btnRemplissageClick", &TFormMonFormulaire::btnRemplissageClick},
+      {"btnSauvegarderCSVClick", &TFormMonFormulaire::btnSauvegarderCSVClick},
+      {"btnFermerClick", &TFormMonFormulaire::btnFermerClick},
+  };
+  auto handler = handlers.find(name);
+  if (handler == handlers.end()) throw Exception("Stored layout names an unknown handler " + name);
+  return handler->second;
+}
+
+template <class Control>
+Control* RequireChild(QWidget& form, const char* name) {
+  auto* control = form.findChild<Control*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  if (!control) throw Exception(std::string("Stored layout lacks the control ") + name);
+  return control;
+}
+
+}  // namespace
+
+TFormMonFormulaire::TFormMonFormulaire() {
+  ApplyLayout(LoadFormLayout("TFormMonFormulaire"));
+  StringGrid1 = RequireChild<TStringGridControl>(*this, "StringGrid1");
+  btnSauvegarderXML = RequireChild<QPushButton>(*this, "btnSauvegarderXML");
+  btnSauvegarderCSV = RequireChild<QPushButton>(*this, "btnSauvegarderCSV");
+  btnChargerCSV = RequireChild<QPushButton>(*this, "btnChargerCSV");
+  btnFermer = RequireChild<QPushButton>(*this, "btnFermer");
+  btnRemplissage = RequireChild<QPushButton>(*this, "btnRemplissage");
+  FormMonFormulaire = this;
+}
+
+TFormMonFormulaire::~TFormMonFormulaire() {
+  if (FormMonFormulaire == this) FormMonFormulaire = nullptr;
+}
+
+void TFormMonFormulaire::ApplyLayout(const FormLayout& layout) {
+  setObjectName(QString::fromStdString(layout.name));
+  setWindowTitle(QString::fromStdString(layout.caption));
+  setGeometry(layout.left, layout.top, layout.width, layout.height);
+  std::vector<std::pair<int, QWidget*>> tab_order;
+  for (const ControlLayout& control : layout.controls) {
+    QWidget* created = CreateControl(control);
+    BindClick(created, control);
+    if (control.tab_order >= 0) tab_order.emplace_back(control.tab_order, created);
+  }
+  std::sort(tab_order.begin(), tab_order.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tab_order.size(); ++i) {
+    setTabOrder(tab_order[i - 1].second, tab_order[i].second);
+  }
+}
+
+QWidget* TFormMonFormulaire::CreateControl(const ControlLayout& control) {
+  QWidget* created = nullptr;
+  if (control.kind == "string grid") {
+    auto* grid = new TStringGridControl(this);
+    grid->SetColCount(control.col_count);
+    grid->SetRowCount(control.row_count);
+    created = grid;
+  } else if (control.kind == "push button") {
+    auto* button = new QPushButton(QString::fromStdString(control.caption), this);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    created = button;
+  } else {
+    throw Exception("Stored layout holds a control of unknown kind " + control.kind);
+  }
+  created->setObjectName(QString::fromStdString(control.name));
+  created->setGeometry(control.left, control.top, control.width, control.height);
+  return created;
+}
+
+void TFormMonFormulaire::BindClick(QWidget* control, const ControlLayout& layout) {
+  if (layout.on_click.empty()) return;
+  const Handler handler = FindHandler(layout.on_click);
+  if (auto* grid = qobject_cast<TStringGridControl*>(control)) {
+    grid->SetOnClick([this, handler, grid] { (this->*handler)(grid); });
+  } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+    connect(button, &QPushButton::clicked, this,
+            [this, handler, button] { DispatchGuarded([&] { (this->*handler)(button); }); });
+  }
+}
+
+void TFormMonFormulaire::StringGrid1Click(QObject* /*sender*/) {
+  LabelColumns(StringGrid1->Grid());
+}
+
+void TFormMonFormulaire::btnRemplissageClick(QObject* /*sender*/) {
+  FillGrid(StringGrid1->Grid(), ProgramRandom());
+}
+
+void TFormMonFormulaire::btnFermerClick(QObject* /*sender*/) {
+  Close();
+}
+
+}  // namespace mf

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QImage>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "window_fixture.h"
+
+namespace mf {
+namespace {
+
+using GridControlTest = WindowFixture;
+
+TEST_F(GridControlTest, StartState) {
+  EXPECT_EQ(grid_->Grid().ColCount(), 4);
+  EXPECT_EQ(grid_->Grid().RowCount(), 51);
+  EXPECT_TRUE(grid_->hasFocus());
+  EXPECT_EQ(grid_->Current(), (GridCell{1, 1}));
+  EXPECT_EQ(HeaderRow(), kEmptyHeader);
+  EXPECT_EQ(grid_->CellRect(2, 0).width(), 64);
+  EXPECT_EQ(grid_->CellRect(1, 1).height(), grid_->fontMetrics().height() + 7);
+  EXPECT_TRUE(grid_->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(grid_->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(GridControlTest, PaintsNumbersAlternateRowsHeadersAndFocus) {
+  const QImage image = CellArea()->grab().toImage();
+  auto colour_at = [&](int col, int row) {
+    return image.pixelColor(grid_->CellRect(col, row).topLeft() + QPoint(40, 3));
+  };
+  EXPECT_EQ(colour_at(2, 2), TStringGridControl::kAlternateColor);
+  EXPECT_EQ(colour_at(2, 3), grid_->palette().color(QPalette::Base));
+  EXPECT_EQ(colour_at(2, 0), grid_->palette().color(QPalette::Button));
+  EXPECT_EQ(colour_at(0, 2), grid_->palette().color(QPalette::Button));
+  const QRect current = grid_->CellRect(1, 1);
+  EXPECT_EQ(image.pixelColor(current.topLeft() + QPoint(20, 0)), QColor(Qt::red));
+
+  // Row numbers are drawn in column 0 below the header: its cells hold no
+  // text, yet something dark is painted there.
+  auto has_ink = [&](QRect cell) {
+    for (int x = cell.left() + 1; x < cell.right(); ++x)
+      for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        if (image.pixelColor(x, y).lightness() < 100) return true;
+    return false;
+  };
+  EXPECT_TRUE(has_ink(grid_->CellRect(0, 1)));
+  EXPECT_FALSE(has_ink(grid_->CellRect(0, 0)));
+  EXPECT_FALSE(has_ink(grid_->CellRect(2, 1)));
+}
+
+TEST_F(GridControlTest, KeysMoveTheCurrentCellAndLabelOnlyWhenItMoves) {
+  Press(Qt::Key_Up);
+  EXPECT_EQ(grid_->Current(), (GridCell{1, 1}));
+  EXPECT_EQ(HeaderRow(), kEmptyHeader);
+
+  Press(Qt::Key_Down);
+  EXPECT_EQ(grid_->Current(), (GridCell{1, 2}));
+  EXPECT_EQ(HeaderRow(), kLabels);
+}
+
+TEST_F(GridControlTest, NavigationKeysReachEveryEdge) {
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    GridCell expected;
+  };
+  const Case cases[] = {
+      {Qt::Key_End, {}, {3, 1}},   {Qt::Key_End, Qt::ControlModifier, {3, 50}},
+      {Qt::Key_Home, {}, {1, 50}}, {Qt::Key_Right, {}, {2, 50}},
+      {Qt::Key_Down, {}, {2, 50}}, {Qt::Key_Home, Qt::ControlModifier, {2, 1}},
+      {Qt::Key_Left, {}, {1, 1}},  {Qt::Key_Left, {}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    Press(c.key, c.modifiers);
+    EXPECT_EQ(grid_->Current(), c.expected) << c.key;
+  }
+  Press(Qt::Key_PageDown);
+  const int page = grid_->Current().row - 1;
+  EXPECT_GT(page, 1);
+  EXPECT_LT(page, 49);
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(grid_->Current(), (GridCell{1, 1}));
+}
+
+TEST_F(GridControlTest, MovingToTheLastRowScrollsItIntoView) {
+  Press(Qt::Key_End, Qt::ControlModifier);
+  const QRect last = grid_->CellRect(1, 50);
+  EXPECT_GT(grid_->verticalScrollBar()->value(), 0);
+  EXPECT_LE(last.bottom(), CellArea()->height() - 1);
+  EXPECT_GE(last.top(), grid_->CellRect(1, 0).bottom());
+  // The header row stays in place.
+  EXPECT_EQ(grid_->CellRect(1, 0).top(), 0);
+}
+
+TEST_F(GridControlTest, MouseClicksLabelOnlyFromTheDataZone) {
+  struct Case {
+    const char* where;
+    QPoint point;
+    bool labels;
+  };
+  const QPoint right_of_col3(grid_->CellRect(3, 5).right() + 40,
+                             grid_->CellRect(3, 5).center().y());
+  const QPoint header_band_empty_part(grid_->CellRect(3, 0).right() + 20, 5);
+  const QPoint below_right(grid_->CellRect(3, 1).right() + 200, CellArea()->height() - 5);
+  const Case cases[] = {
+      {"data cell", CellCentre(2, 3), true},
+      {"header cell", CellCentre(2, 0), false},
+      {"header band right of the cells", header_band_empty_part, false},
+      {"column 0", CellCentre(0, 4), false},
+      {"corner", CellCentre(0, 0), false},
+      {"empty area right of column 3", right_of_col3, true},
+      {"empty area low right", below_right, true},
+  };
+  for (const Case& c : cases) {
+    grid_->Grid().SetCells(1, 0, "");
+    ClickAt(c.point);
+    EXPECT_EQ(Cell(1, 0) == "Col 1", c.labels) << c.where;
+  }
+}
+
+TEST_F(GridControlTest, AfterAHeaderClickKeysDoNotLabelUntilTheNextDataClick) {
+  ClickAt(CellCentre(2, 0));
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(grid_->Current(), (GridCell{2, 2}));
+  EXPECT_EQ(HeaderRow(), kEmptyHeader);
+
+  ClickAt(CellCentre(3, 5));
+  EXPECT_EQ(grid_->Current(), (GridCell{3, 5}));
+  grid_->Grid().SetCells(1, 0, "");
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Cell(1, 0), "Col 1");
+}
+
+TEST_F(GridControlTest, ReleaseOutsideTheGridRaisesNoClick) {
+  QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(1, 2));
+  QTest::mouseRelease(CellArea(), Qt::LeftButton, {}, QPoint(-30, 5));
+  EXPECT_EQ(HeaderRow(), kEmptyHeader);
+}
+
+TEST_F(GridControlTest, WheelMovesTheCurrentCellButNeverLabels) {
+  auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+    const QPointF at = CellCentre(2, 2);
+    QWheelEvent wheel(at, CellArea()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(CellArea(), &wheel);
+  };
+  turn(-120, {});
+  turn(-120, {});
+  EXPECT_EQ(grid_->Current(), (GridCell{1, 3}));
+  turn(-120, Qt::ControlModifier);
+  EXPECT_EQ(grid_->Current(), (GridCell{2, 3}));
+  turn(120, {});
+  EXPECT_EQ(grid_->Current(), (GridCell{2, 2}));
+  EXPECT_EQ(HeaderRow(), kEmptyHeader);
+}
+
+TEST_F(GridControlTest, CopiesTheSelectedRangeAsTabbedCrLfRows) {
+  form_->btnRemplissage->click();
+  ClickAt(CellCentre(1, 1));
+  QTest::mouseClick(CellArea(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, 2));
+  EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 2, 2}));
+  Press(Qt::Key_C, Qt::ControlModifier);
+  const std::string expected =
+      Cell(1, 1) + "\t" + Cell(2, 1) + "\r\n" + Cell(1, 2) + "\t" + Cell(2, 2) + "\r\n";
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+
+  ClickAt(CellCentre(3, 4));
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Cell(3, 4) + "\r\n");
+}
+
+TEST_F(GridControlTest, DraggingAndShiftKeysSelectARange) {
+  QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(1, 1));
+  QTest::mouseMove(CellArea(), CellCentre(2, 3));
+  QTest::mouseRelease(CellArea(), Qt::LeftButton, {}, CellCentre(2, 3));
+  EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 2, 3}));
+
+  Press(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 3, 3}));
+  Press(Qt::Key_Down);
+  EXPECT_EQ(grid_->Selection(), (GridRange{3, 4, 3, 4}));
+}
+
+TEST_F(GridControlTest, TypingAndDeleteChangeNothing) {
+  form_->btnRemplissage->click();
+  const std::string before = Cell(1, 1);
+  QTest::keyClicks(grid_, "123");
+  for (int key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_F2, Qt::Key_Return}) Press(key);
+  QApplication::clipboard()->setText("999");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  Press(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Cell(1, 1), before);
+  EXPECT_EQ(QApplication::clipboard()->text(), "999");
+}
+
+TEST_F(GridControlTest, TabLeavesTheGrid) {
+  Press(Qt::Key_Tab);
+  EXPECT_FALSE(grid_->hasFocus());
+  EXPECT_TRUE(form_->btnSauvegarderXML->hasFocus());
+}
+
+}  // namespace
+}  // namespace mf

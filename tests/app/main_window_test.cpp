@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QPushButton>
+
+#include "app/form_layout.h"
+#include "base/exceptions.h"
+#include "window_fixture.h"
+
+namespace mf {
+namespace {
+
+using MainWindowTest = WindowFixture;
+
+TEST_F(MainWindowTest, IsBuiltFromTheStoredLayout) {
+  EXPECT_EQ(FormMonFormulaire, form_);
+  EXPECT_EQ(application_.MainForm(), form_);
+  EXPECT_EQ(form_->objectName(), "FormMonFormulaire");
+  EXPECT_EQ(form_->windowTitle(), "Mon Formulaire");
+  EXPECT_EQ(form_->geometry(), QRect(250, 165, 1138, 584));
+  EXPECT_EQ(grid_->geometry(), QRect(40, 8, 568, 504));
+  struct Expected {
+    QPushButton* button;
+    const char* name;
+    const char* caption;
+    QRect rect;
+  };
+  const Expected buttons[] = {
+      {form_->btnSauvegarderXML, "btnSauvegarderXML", "Sauvegarder XML", {344, 16, 123, 25}},
+      {form_->btnSauvegarderCSV, "btnSauvegarderCSV", "Sauvegarder CSV", {344, 64, 123, 25}},
+      {form_->btnChargerCSV, "btnChargerCSV", "Charger CSV", {344, 112, 123, 25}},
+      {form_->btnFermer, "btnFermer", "Fermer", {344, 160, 123, 25}},
+      {form_->btnRemplissage, "btnRemplissage", "Remplissage", {344, 200, 123, 25}},
+  };
+  for (const Expected& b : buttons) {
+    EXPECT_EQ(b.button->objectName(), b.name);
+    EXPECT_EQ(b.button->text(), b.caption);
+    EXPECT_EQ(b.button->geometry(), b.rect) << b.name;
+    EXPECT_FALSE(b.button->isDefault() || b.button->autoDefault()) << b.name;
+    // On top of the grid, so the click reaches the button.
+    EXPECT_EQ(form_->childAt(b.rect.center()), b.button) << b.name;
+    // Tab walks the buttons in their stored order.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), b.button) << b.name;
+  }
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, ControlsKeepTheirPlaceWhenResized) {
+  form_->resize(1600, 900);
+  QApplication::processEvents();
+  EXPECT_EQ(grid_->geometry(), QRect(40, 8, 568, 504));
+  EXPECT_EQ(form_->btnRemplissage->geometry(), QRect(344, 200, 123, 25));
+  form_->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(grid_->geometry(), QRect(40, 8, 568, 504));
+}
+
+TEST(StoredLayoutTest, MissingLayoutRaisesResNotFound) {
+  try {
+    LoadFormLayout("TFormSansLayout");
+    FAIL() << "no failure";
+  } catch (const EResNotFound& e) {
+    EXPECT_EQ(e.Message(),
+              "Form resource TFormSansLayout not found. For resourceless forms CreateNew "
+              "constructor must be used. See the global variable RequireDerivedFormResource.");
+  }
+}
+
+}  // namespace
+}  // namespace mf

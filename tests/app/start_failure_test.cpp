@@ -1,0 +1,44 @@
+// The program run as a separate process, built without its stored window
+// layout: building the main window fails, the error dialog answers from
+// standard input.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace mf {
+namespace {
+
+struct ProgramRun {
+  int exit_code;
+  QString output;
+};
+
+ProgramRun RunWithoutLayout(const char* answer) {
+  QProcess program;
+  program.start(QStringLiteral(MF_PROGRAM_WITHOUT_LAYOUT), {QStringLiteral("--ignored")});
+  program.write(answer);
+  program.closeWriteChannel();
+  EXPECT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  return {program.exitCode(), QString::fromUtf8(program.readAllStandardOutput())};
+}
+
+TEST(StartFailureTest, ShowsTheMissingLayoutThenEndsWith217AfterOkAndZeroAfterCancel) {
+  const QString expected_text =
+      "text: Form resource TFormMonFormulaire not found. For resourceless forms CreateNew "
+      "constructor must be used. See the global variable RequireDerivedFormResource.\r\n\r\n"
+      "Press OK to ignore and risk data corruption.\r\nPress Cancel to kill the program.\n";
+
+  const ProgramRun ok = RunWithoutLayout("OK\n");
+  EXPECT_EQ(ok.exit_code, 217);
+  EXPECT_TRUE(ok.output.startsWith("title: monformulaire_without_layout\n"))
+      << ok.output.toStdString();
+  EXPECT_TRUE(ok.output.contains(expected_text)) << ok.output.toStdString();
+
+  const ProgramRun cancel = RunWithoutLayout("Cancel\n");
+  EXPECT_EQ(cancel.exit_code, 0);
+  EXPECT_TRUE(cancel.output.contains(expected_text)) << cancel.output.toStdString();
+}
+
+}  // namespace
+}  // namespace mf
