@@ -12,9 +12,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
+# Starts the window; without a display it says how to use a virtual one.
 run: build
-	@if [ -x $(BUILD)/bin/monformulaire ]; then $(BUILD)/bin/monformulaire; \
-	else echo "The window is not built yet: nothing to start."; fi
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then $(BUILD)/bin/monformulaire; \
+	else echo "No display found: run it under a virtual display, e.g. xvfb-run -a $(BUILD)/bin/monformulaire"; fi
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 test: deps

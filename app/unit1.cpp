@@ -21,6 +21,8 @@ Handler FindHandler(const std::string& name) {
       {"StringGrid1Click", &TFormMonFormulaire::StringGrid1Click},
       {"btnRemplissageClick", &TFormMonFormulaire::btnRemplissageClick},
       {"btnSauvegarderCSVClick", &TFormMonFormulaire::btnSauvegarderCSVClick},
+      {"btnSauvegarderXMLClick", &TFormMonFormulaire::btnSauvegarderXMLClick},
+      {"btnChargerCSVClick", &TFormMonFormulaire::btnChargerCSVClick},
       {"btnFermerClick", &TFormMonFormulaire::btnFermerClick},
   };
   auto handler = handlers.find(name);

@@ -28,6 +28,8 @@ class TFormMonFormulaire : public TForm {
   void StringGrid1Click(QObject* sender);
   void btnRemplissageClick(QObject* sender);
   void btnSauvegarderCSVClick(QObject* sender);
+  void btnSauvegarderXMLClick(QObject* sender);
+  void btnChargerCSVClick(QObject* sender);
   void btnFermerClick(QObject* sender);
 
  private:
