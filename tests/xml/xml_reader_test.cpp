@@ -1,0 +1,457 @@
+#include "xml/xml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/exceptions.h"
+
+namespace mf {
+namespace {
+
+constexpr TXMLReaderFlags kStoreFlags =
+    xrfAllowLowerThanInAttributeValue | xrfAllowSpecialCharsInAttributeValue;
+
+// The grid file of a grid holding "Col 1" and "42" in column 1.
+const std::string kGridFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<CONFIG>\r\n"
+    "  <grid version=\"3\">\r\n"
+    "    <saveoptions create=\"False\" position=\"False\" content=\"True\"/>\r\n"
+    "    <content>\r\n"
+    "      <cells cellcount=\"2\">\r\n"
+    "        <cell1 column=\"1\" row=\"0\" text=\"Col 1\"/>\r\n"
+    "        <cell2 column=\"1\" row=\"1\" text=\"42\"/>\r\n"
+    "      </cells>\r\n"
+    "    </content>\r\n"
+    "  </grid>\r\n"
+    "</CONFIG>\r\n";
+
+struct Outcome {
+  std::string description;  // empty when the input was accepted
+  int line = 0;
+  int pos = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  return out << '"' << o.description << "\" line " << o.line << " pos " << o.pos;
+}
+
+Outcome Read(const std::string& bytes, TXMLReaderFlags flags, XmlDocument& document) {
+  std::istringstream stream(bytes);
+  try {
+    ReadXMLFile(document, stream, "file:Classeur1.csv", flags);
+  } catch (const EXMLReadError& e) {
+    return {e.ErrorMessage(), e.Line(), e.LinePos()};
+  }
+  return {};
+}
+
+Outcome Read(const std::string& bytes, TXMLReaderFlags flags = kStoreFlags) {
+  XmlDocument document;
+  return Read(bytes, flags, document);
+}
+
+struct Case {
+  std::string input;
+  Outcome expected;
+};
+
+void ExpectOutcomes(const std::vector<Case>& cases, TXMLReaderFlags flags = kStoreFlags) {
+  for (const Case& c : cases) EXPECT_EQ(Read(c.input, flags), c.expected) << "input: " << c.input;
+}
+
+std::string AttributeOf(const XmlDocument& document, const std::string& name) {
+  XmlAttribute* attribute = document.DocumentElement()->FindAttribute(name);
+  return attribute ? std::string(attribute->value) : "<absent>";
+}
+
+// Reads a one-element document and returns its attribute a.
+std::string AttributeValue(const std::string& bytes, TXMLReaderFlags flags = kStoreFlags) {
+  XmlDocument document;
+  Outcome outcome = Read(bytes, flags, document);
+  EXPECT_EQ(outcome, Outcome{}) << bytes;
+  return outcome == Outcome{} ? AttributeOf(document, "a") : "";
+}
+
+std::string GridCutAfter(const std::string& marker) {
+  return kGridFile.substr(0, kGridFile.find(marker) + marker.size());
+}
+
+TEST(XmlReader, TheGridFileReadsBackWithoutTextNodes) {
+  XmlDocument document;
+  ASSERT_EQ(Read(kGridFile, kStoreFlags, document), Outcome{});
+  XmlNode* config = document.DocumentElement();
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->name, "CONFIG");
+  XmlNode* cells =
+      config->FindChildElement("grid")->FindChildElement("content")->FindChildElement("cells");
+  ASSERT_NE(cells, nullptr);
+  std::string seen;
+  for (XmlNode* n = cells->first_child; n; n = n->next_sibling) {
+    ASSERT_EQ(n->type, XmlNodeType::Element);
+    seen += std::string(n->name) + ":";
+    for (XmlAttribute* a = n->first_attribute; a; a = a->next) {
+      seen += std::string(a->name) + "=" + std::string(a->value) + ";";
+    }
+  }
+  EXPECT_EQ(seen, "cell1:column=1;row=0;text=Col 1;cell2:column=1;row=1;text=42;");
+  for (XmlNode* n = config->first_child; n; n = n->next_sibling) {
+    EXPECT_EQ(n->type, XmlNodeType::Element);
+  }
+}
+
+TEST(XmlReader, PlausibleInputsUnderTheGridLoadsName) {
+  ExpectOutcomes({
+      {"", {"Root element is missing", 1, 1}},
+      {"\r\n", {"Root element is missing", 2, 1}},
+      {"1,2,3\r\n4,5,6\r\n", {"Illegal at document level", 1, 1}},
+      {"\xEF\xBB\xBF"
+       "1,2,3",
+       {"Illegal at document level", 1, 1}},
+      {"1,2&3,4<x/>", {"Illegal at document level", 1, 4}},
+      {GridCutAfter("text=\"42\"/>\r\n"), {"End-tag is missing for 'cells'", 9, 1}},
+      {GridCutAfter("text=\"Co"), {"Literal has no closing quote", 7, 41}},
+      {GridCutAfter("text=\"42\""), {"Expected whitespace", 8, 44}},
+      {GridCutAfter("<cell2 col"), {"Expected \"=\"", 8, 19}},
+      {GridCutAfter("<cell2 column="), {"Expected single or double quote", 8, 23}},
+      {GridCutAfter("<cel"), {"Expected whitespace", 6, 11}},
+      {GridCutAfter("    <"), {"Name starts with invalid character 0", 4, 6}},
+      {GridCutAfter("<cell2 "), {"Name starts with invalid character 0", 8, 16}},
+      {GridCutAfter("</cel"), {"Unmatching element end tag (expected \"</cells>\")", 9, 9}},
+      {GridCutAfter("</cells"), {"Expected \">\"", 9, 14}},
+      {"\xEF\xBB\xBF" + kGridFile, {}},
+      {"\r\n" + kGridFile, {"XML declaration is not allowed here", 2, 3}},
+      {std::string("PK\x03\x04\x14\0", 6), {"Invalid character", 1, 3}},
+      {std::string("\xFF\xFE<\0?\0x\0", 8), {"Name starts with invalid character 0", 1, 4}},
+      {std::string("\xFE\xFF\0<\0?", 6), {"Invalid #0 character", 1, 3}},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><CONFIG/>",
+       {"Encoding 'windows-1252' is not supported", 1, 31}},
+      {"<CONFIG a=\"caf\xE9\"/>", {}},
+      {"<CONFIG>\r\n<c text=\"a&nbsp;b\"/></CONFIG>",
+       {"Reference to undefined entity 'nbsp'", 2, 11}},
+      {"<CONFIG>\r\n<c text=\"a& b\"/></CONFIG>", {"Whitespace is not allowed here", 2, 12}},
+      {"<CONFIG>\r\n<c text=\"R&D\"/></CONFIG>", {"Expected \";\"", 2, 13}},
+      {"<other/>", {}},
+  });
+}
+
+TEST(XmlReader, TheMessageNamesTheFileAsAUri) {
+  std::string name = testing::TempDir() + "reader test.xml";
+  std::ofstream(name, std::ios::binary) << "<a>";
+  XmlDocument document;
+  try {
+    ReadXMLFile(document, name, kStoreFlags);
+    FAIL() << "accepted";
+  } catch (const EXMLReadError& e) {
+    EXPECT_EQ(e.Message(),
+              "In '" + FilenameToURI(name) + "' (line 1 pos 4): End-tag is missing for 'a'");
+    EXPECT_NE(e.Message().find("reader%20test.xml"), std::string::npos);
+  }
+  std::remove(name.c_str());
+  try {
+    ReadXMLFile(document, name, kStoreFlags);
+    FAIL() << "opened a missing file";
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Unable to open file \"" + name + "\"");
+  }
+  std::istringstream stream("x");
+  try {
+    ReadXMLFile(document, stream, kStoreFlags);
+    FAIL() << "accepted";
+  } catch (const EXMLReadError& e) {
+    EXPECT_EQ(e.Message(), "In 'stream:' (line 1 pos 1): Illegal at document level");
+  }
+}
+
+TEST(XmlReader, FilenameToUri) {
+  EXPECT_EQ(FilenameToURI("Classeur1.csv"), "file:Classeur1.csv");
+  EXPECT_EQ(FilenameToURI("a b.xml"), "file:a%20b.xml");
+  EXPECT_EQ(FilenameToURI("C:\\data\\g.xml"), "file:///C:/data/g.xml");
+  EXPECT_EQ(FilenameToURI("\\\\server\\g.xml"), "file:////server/g.xml");
+  EXPECT_EQ(FilenameToURI("c:"), "file:c:");
+  EXPECT_EQ(FilenameToURI("@!$&'()*+,-.;=_~%#\xC3\xA9"), "file:@!$&'()*+,-.;=_~%25%23%C3%A9");
+  EXPECT_EQ(FilenameToURI("a b", false), "file:a b");
+}
+
+TEST(XmlReader, XmlDeclaration) {
+  ExpectOutcomes({
+      {"<?xml version='1.0'?><a/>", {}},
+      {"<?xml version = \"1.1\" encoding='utf-8' standalone='no' ?><a/>", {}},
+      {"<?xml?><a/>", {"Expected whitespace", 1, 6}},
+      {"<?xml encoding=\"UTF-8\" version=\"1.0\"?><a/>", {"Expected \"version\"", 1, 7}},
+      {"<?xml version=\"1.00\"?><a/>", {"Expected \"\"\"", 1, 19}},
+      {"<?xml version=\"2.0\"?><a/>", {"Illegal version number", 1, 16}},
+      {"<?xml version=\"1.\"?><a/>", {"Illegal version number", 1, 16}},
+      {"<?xml version=1.0?><a/>", {"Expected single or double quote", 1, 15}},
+      {"<?xml version=\"1.0\"encoding=\"UTF-8\"?><a/>", {"Expected whitespace", 1, 20}},
+      {"<?xml version=\"1.0\" encodin=\"UTF-8\"?><a/>", {"Expected \"encoding\"", 1, 21}},
+      {"<?xml version=\"1.0\" foo=\"x\"?><a/>", {"Expected \"?>\"", 1, 21}},
+      {"<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><a/>",
+       {"Expected \"?>\"", 1, 38}},
+      {"<?xml version=\"1.0\" encoding=\"UTF 8\"?><a/>", {"Illegal encoding name", 1, 31}},
+      {"<?xml version=\"1.0\" encoding=\"8bit\"?><a/>", {"Illegal encoding name", 1, 31}},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+       {"Encoding 'UTF-16' is not supported", 1, 31}},
+      {"<?xml version=\"1.0\" standalone=\"Yes\"?><a/>",
+       {"Only \"yes\" or \"no\" are permitted as values of \"standalone\"", 1, 33}},
+      {"<?xml version=\"1.0\" standalone=\"yes\"><a/>", {"Expected \"?>\"", 1, 37}},
+      {"<?XML version=\"1.0\"?><a/>", {"'xml' is a reserved word; it must be lowercase", 1, 3}},
+      {" <?xml version=\"1.0\"?><a/>", {"XML declaration is not allowed here", 1, 4}},
+      {"<?xml-stylesheet href=\"s.xsl\"?><a/>", {}},
+  });
+}
+
+TEST(XmlReader, Latin1DocumentsAreTurnedIntoUtf8) {
+  for (const char* name : {"iso-8859-1", "ISO_8859-1", "latin1", "l1", "CP819", "csISOLatin1"}) {
+    std::string declaration = std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?>";
+    EXPECT_EQ(AttributeValue(declaration + "<r a=\"\xE9\"/>"), "\xC3\xA9") << name;
+  }
+  EXPECT_EQ(AttributeValue("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a=\"\xE9\"/>"), "\xE9");
+  EXPECT_EQ(AttributeValue("<r a=\"\xE9\"/>"), "\xE9");
+  // Positions count the bytes as turned into UTF-8.
+  EXPECT_EQ(Read("<?xml version=\"1.0\" encoding=\"latin1\"?>\n<r a=\"\xE9\xE9\" a=\"\"/>"),
+            (Outcome{"Duplicate attribute", 2, 13}));
+  // A stream larger than one block converts across block borders.
+  std::string value(10000, '\xE9');
+  EXPECT_EQ(AttributeValue("<?xml version=\"1.0\" encoding=\"latin1\"?><r a=\"" + value + "\"/>"),
+            [] {
+              std::string utf8;
+              for (int i = 0; i < 10000; ++i) utf8 += "\xC3\xA9";
+              return utf8;
+            }());
+}
+
+TEST(XmlReader, ContentErrors) {
+  ExpectOutcomes({
+      {"<a/><b/>", {"Only one top-level element allowed", 1, 6}},
+      {"<a></a>\r\n x", {"Illegal at document level", 1, 8}},
+      {"<a>\x01</a>", {"Invalid character", 1, 4}},
+      {std::string("<a>\0</a>", 8), {"Invalid #0 character", 1, 4}},
+      {"<a>x]]>y</a>", {"Literal ']]>' is not allowed in text", 1, 5}},
+      {"<a>]]]></a>", {"Literal ']]>' is not allowed in text", 1, 5}},
+      {"<a>x > y ]] </a>", {}},
+      {"&amp;<a/>", {"Illegal at document level", 1, 1}},
+      {"</a>", {"End-tag is not allowed here", 1, 2}},
+      {"<a></a></a>", {"End-tag is not allowed here", 1, 9}},
+      {"<a></b>", {"Unmatching element end tag (expected \"</a>\")", 1, 6}},
+      {"<a></a >", {}},
+      {"<a>< b/></a>", {"Whitespace is not allowed here", 1, 5}},
+      {"<a><1/></a>", {"Name starts with invalid character 49", 1, 5}},
+      {"<a b=\"1\" b=\"2\"/>", {"Duplicate attribute", 1, 10}},
+      {"<a b=\"1\"c=\"2\"/>", {"Expected whitespace", 1, 9}},
+      {"<a/ >", {"Expected \">\"", 1, 4}},
+      {"<a><!-- x -- y --></a>", {"Expected \">\"", 1, 13}},
+      {"<a><!-- x", {"Unterminated comment", 1, 8}},
+      {"<a><!- x --></a>", {"Expected \"--\"", 1, 6}},
+      {"<a><!-- \x02 --></a>", {"Invalid character", 1, 9}},
+      {"<a><?pi x", {"Unterminated processing instruction", 1, 9}},
+      {"<a><?pi?></a>", {}},
+      {"<a><?pi\x01?></a>", {"Expected whitespace", 1, 8}},
+      {"<a><?xml version=\"1.0\"?></a>", {"XML declaration is not allowed here", 1, 6}},
+      {"<a><?xMl x?></a>", {"'xml' is a reserved word; it must be lowercase", 1, 6}},
+      {"<a><![CDATA[x", {"Unterminated CDATA section", 1, 13}},
+      {"<a><![CDAT[x]]></a>", {"Expected \"[CDATA[\"", 1, 6}},
+      {"<![CDATA[x]]><a/>", {"Illegal at document level", 1, 10}},
+      {"<a/><!DOCTYPE a>", {"Markup declaration is not allowed here", 1, 7}},
+      {"<!DOCTYPE a><!DOCTYPE a><a/>", {"Markup declaration is not allowed here", 1, 15}},
+      {"<!DOCTYP a><a/>", {"Expected \"DOCTYPE\"", 1, 3}},
+      {"<a>\r\n<b>\r\n", {"End-tag is missing for 'b'", 3, 1}},
+      {"<!-- only --> <?pi?>", {"Root element is missing", 1, 21}},
+  });
+}
+
+TEST(XmlReader, LineEndsAndPositions) {
+  ExpectOutcomes({
+      {"<a>\r\n\r\n</b>", {"Unmatching element end tag (expected \"</a>\")", 3, 3}},
+      {"<a>\r\r</b>", {"Unmatching element end tag (expected \"</a>\")", 3, 3}},
+      {"<a>\n\n</b>", {"Unmatching element end tag (expected \"</a>\")", 3, 3}},
+      {"<a>\t\t</b>", {"Unmatching element end tag (expected \"</a>\")", 1, 8}},
+      // Line breaks in an attribute value do not start a line.
+      {"<a b=\"1\r\n2\" c=\"&x;\"/>", {"Reference to undefined entity 'x'", 1, 16}},
+      {"<a><!--\r\n--><?p\r\n?>\r\n<![CDATA[\r\n]]></b>",
+       {"Unmatching element end tag (expected \"</a>\")", 5, 6}},
+  });
+  // Errors far into a stream, past many 4096-byte blocks.
+  std::string big = "<a>";
+  for (int i = 0; i < 20000; ++i) big += "<b c=\"some value\">text</b>\n";
+  EXPECT_EQ(Read(big + "<b\x01"), (Outcome{"Expected whitespace", 20001, 3}));
+}
+
+TEST(XmlReader, AttributeValuesKeepTheirBytesWithTheStoresFlags) {
+  EXPECT_EQ(AttributeValue("<r a=\"x\ty\r\nz\nw\"/>"), "x\ty\r\nz\nw");
+  EXPECT_EQ(AttributeValue("<r a=\"<b> 'q'\"/>"), "<b> 'q'");
+  EXPECT_EQ(AttributeValue("<r a='\"\x01\x1F'/>"), "\"\x01\x1F");
+  EXPECT_EQ(AttributeValue("<r a=\"&#9;&#x41;&#233;&#x1F600;&#1;\"/>"),
+            "\tA\xC3\xA9\xF0\x9F\x98\x80\x01");
+  EXPECT_EQ(AttributeValue("<r a=\"&lt;&gt;&amp;&apos;&quot;\"/>"), "<>&'\"");
+  std::string long_value(100000, 'v');
+  EXPECT_EQ(AttributeValue("<r a=\"" + long_value + "\"/>"), long_value);
+  ExpectOutcomes({
+      {"<r a=\"&#0;\"/>", {"Invalid character reference", 1, 10}},
+      {"<r a=\"&#;\"/>", {"Invalid character reference", 1, 9}},
+      {"<r a=\"&#x110000;\"/>", {"Invalid character reference", 1, 15}},
+      {"<r a=\"&#65\"/>", {"Expected \";\"", 1, 11}},
+      {std::string("<r a=\"\0\"/>", 10), {"Invalid #0 character", 1, 7}},
+      {"<r a=\"&1;\"/>", {"Name starts with invalid character 49", 1, 8}},
+      {"<r a=\"x", {"Literal has no closing quote", 1, 7}},
+  });
+}
+
+TEST(XmlReader, AttributeValuesWithoutTheStoresFlags) {
+  EXPECT_EQ(AttributeValue("<r a=\"x\ty\r\nz\nw&#9;\"/>", 0), "x y z w\t");
+  ExpectOutcomes(
+      {
+          {"<r a=\"<\"/>", {"Character '<' is not allowed in attribute value", 1, 7}},
+          {"<r a=\"\x01\"/>", {"Invalid character", 1, 7}},
+          {"<r a=\"&#1;\"/>", {"Invalid character reference", 1, 10}},
+          {"<r>&#31;</r>", {"Invalid character reference", 1, 8}},
+      },
+      0);
+}
+
+TEST(XmlReader, TextNodesAndWhitespace) {
+  XmlDocument document;
+  ASSERT_EQ(Read("<!--c--><?p d?><r>\r\n  x&amp;&#65;\r\ny<!--k-->  <![CDATA[<&>]]></r>\n<!--e-->",
+                 kStoreFlags, document),
+            Outcome{});
+  std::string seen;
+  for (XmlNode* n = document.Root().first_child; n; n = n->next_sibling) {
+    seen += std::to_string(static_cast<int>(n->type)) + "[" + std::string(n->name) + "|" +
+            std::string(n->value) + "]";
+  }
+  EXPECT_EQ(seen, "4[|c]5[p|d]1[r|]4[|e]");
+  seen.clear();
+  for (XmlNode* n = document.DocumentElement()->first_child; n; n = n->next_sibling) {
+    seen += std::to_string(static_cast<int>(n->type)) + "[" + std::string(n->value) + "]";
+  }
+  EXPECT_EQ(seen, "2[x&A\ny]4[k]3[<&>]");
+
+  XmlDocument preserved;
+  ASSERT_EQ(Read("<r> <b/> </r>", xrfPreserveWhiteSpace, preserved), Outcome{});
+  ASSERT_NE(preserved.DocumentElement()->first_child, nullptr);
+  EXPECT_EQ(preserved.DocumentElement()->last_child->type, XmlNodeType::Text);
+  EXPECT_EQ(preserved.DocumentElement()->last_child->value, " ");
+}
+
+TEST(XmlReader, CommentsMayHoldControlBytesOnlyWithTheirFlag) {
+  EXPECT_EQ(Read("<a><!--\x01--></a>", xrfAllowSpecialCharsInComments), Outcome{});
+  EXPECT_EQ(Read("<a><!--\x01--></a>", kStoreFlags), (Outcome{"Invalid character", 1, 8}));
+}
+
+TEST(XmlReader, InternalSubsetEntitiesAndDefaults) {
+  EXPECT_EQ(AttributeValue("<!DOCTYPE r [<!ENTITY e \"abc\">]><r a=\"x&e;y\"/>"), "xabcy");
+  EXPECT_EQ(AttributeValue("<!DOCTYPE r [<!ENTITY e \"1&f;2\"><!ENTITY f '&#60;&#38;#38;'>]>"
+                           "<r a=\"&e;\"/>"),
+            "1<&2");
+  EXPECT_EQ(AttributeValue("<!DOCTYPE r [<!ATTLIST r a CDATA 'd' b CDATA #IMPLIED>"
+                           "<!ATTLIST r a CDATA 'second'>]><r/>"),
+            "d");
+  EXPECT_EQ(AttributeValue("<!DOCTYPE r [<!ATTLIST r a CDATA 'd'>]><r a='mine'/>"), "mine");
+  EXPECT_EQ(AttributeValue("<!DOCTYPE r [<!ENTITY % p '<!ENTITY e \"pe\">'>%p;]><r a='&e;'/>"),
+            "pe");
+  EXPECT_EQ(AttributeValue("<!DOCTYPE r SYSTEM 'never-opened.dtd'><r a='[&zz;]'/>"), "[]");
+
+  XmlDocument document;
+  ASSERT_EQ(
+      Read("<!DOCTYPE r [<!ENTITY e '<b>t</b>&#38;amp;'>]><r>1&e;2</r>", kStoreFlags, document),
+      Outcome{});
+  std::string seen;
+  for (XmlNode* n = document.DocumentElement()->first_child; n; n = n->next_sibling) {
+    seen += std::string(n->name) + "[" + std::string(n->value) + "]";
+  }
+  EXPECT_EQ(seen, "[1]b[][&2]");
+  EXPECT_EQ(document.Root().first_child->type, XmlNodeType::DocumentType);
+  EXPECT_EQ(document.Root().first_child->name, "r");
+}
+
+TEST(XmlReader, EntityErrors) {
+  ExpectOutcomes({
+      {"<!DOCTYPE r SYSTEM 'x.dtd'><r a='&zz;'/>", {}},
+      {"<?xml version='1.0' standalone='yes'?><!DOCTYPE r SYSTEM 'x.dtd'><r a='&zz;'/>",
+       {"Reference to undefined entity 'zz'", 1, 72}},
+      {"<!DOCTYPE r [<!ENTITY e '&e;'>]><r>&e;</r>",
+       {"Entity 'e' recursively references itself", 1, 36}},
+      {"<!DOCTYPE r [<!ENTITY a '&b;'><!ENTITY b '&a;'>]><r a='&a;'/>",
+       {"Entity 'a' recursively references itself", 1, 56}},
+      {"<!DOCTYPE r [<!ENTITY % p '%p;'>]><r/>",
+       {"PE reference not allowed here in internal subset", 1, 28}},
+      {"<!DOCTYPE r [<!NOTATION n SYSTEM 'n'><!ENTITY u SYSTEM 'u' NDATA n>]><r>&u;</r>",
+       {"Reference to unparsed entity 'u'", 1, 73}},
+      {"<!DOCTYPE r [<!ENTITY x SYSTEM 'x.xml'>]><r>&x;</r>", {}},
+      {"<!DOCTYPE r [<!ENTITY x SYSTEM 'x.xml'>]><r a='&x;'/>",
+       {"External entity reference is not allowed in attribute value", 1, 48}},
+      {"<!DOCTYPE r [<!ENTITY e '<b>'>]><r>&e;</b></r>", {"End-tag is missing for 'b'", 1, 36}},
+      {"<!DOCTYPE r [<!ENTITY e '</r>'>]><r>&e;",
+       {"Unmatching element end tag (expected \"</r>\")", 1, 37}},
+      {"<!DOCTYPE r [<!ENTITY e 'a<b'>]><r c='&e;'/>", {}},
+  });
+  EXPECT_EQ(Read("<!DOCTYPE r [<!ENTITY e 'a<b'>]><r c='&e;'/>", 0),
+            (Outcome{"Character '<' is not allowed in attribute value", 1, 39}));
+}
+
+TEST(XmlReader, InternalSubsetSyntax) {
+  ExpectOutcomes({
+      {"<!DOCTYPE r PUBLIC '-//A//B' 's' [<!ELEMENT r (a|(b,c)*)+><!ELEMENT a (#PCDATA|b)*>"
+       "<!ELEMENT b EMPTY><!ELEMENT c ANY><!ATTLIST r x (p|q) 'p' y NOTATION (n) #REQUIRED "
+       "z ID #IMPLIED w CDATA #FIXED 'w'><!NOTATION n PUBLIC 'n'><!-- c --><?pi d?>]><r/>",
+       {}},
+      {"<!DOCTYPE r [<!ELEMENT r (a|b,c)>]><r/>", {"Expected pipe or comma delimiter", 1, 30}},
+      {"<!DOCTYPE r [<!ELEMENT r (#PCDATA|a)>]><r/>", {"Invalid content specification", 1, 37}},
+      {"<!DOCTYPE r [<!ELEMENT r EMPTIES>]><r/>", {"Invalid content specification", 1, 33}},
+      {"<!DOCTYPE r [<!ELEMENT r (%p;)>]><r/>",
+       {"PE reference not allowed here in internal subset", 1, 27}},
+      {"<!DOCTYPE r [<!ATTLIST r a STRING #IMPLIED>]><r/>",
+       {"Illegal attribute type for 'a'", 1, 28}},
+      {"<!DOCTYPE r [<!ATTLIST r a CDATA '<'>]><r/>",
+       {"Character '<' is not allowed in attribute value", 1, 35}},
+      {"<!DOCTYPE r [<!ENTITY e>]><r/>", {"Expected whitespace", 1, 24}},
+      {"<!DOCTYPE r [<!ENTITY e x>]><r/>", {"Expected entity value or external ID", 1, 25}},
+      {"<!DOCTYPE r [<!NOTATION n 'x'>]><r/>", {"Expected external or public ID", 1, 27}},
+      {"<!DOCTYPE r [<![INCLUDE[]]>]><r/>",
+       {"Conditional sections are not allowed in internal subset", 1, 14}},
+      {"<!DOCTYPE r [<!FOO r>]><r/>", {"Illegal markup declaration", 1, 14}},
+      {"<!DOCTYPE r [ x ]><r/>", {"Illegal character in DTD", 1, 15}},
+      {"<!DOCTYPE r PUBLIC 'a{b' 's'><r/>", {"Illegal Public ID literal", 1, 22}},
+      {"<!DOCTYPE r [<!ENTITY % p '<!ELEMENT r'> %p; ANY>]><r/>",
+       {"Parameter entities must be properly nested", 1, 42}},
+      {"<!DOCTYPE r [<!ELEMENT r ANY>", {"Expected \"]\"", 1, 30}},
+      {"<!DOCTYPE r SYSTEM 'x><r/>", {"Literal has no closing quote", 1, 21}},
+  });
+}
+
+TEST(XmlReader, EntityExpansionIsBounded) {
+  std::string dtd = "<!DOCTYPE r [<!ENTITY e0 '" + std::string(1000, 'x') + "'>";
+  for (int i = 1; i <= 8; ++i) {
+    std::string previous = "&e" + std::to_string(i - 1) + ";";
+    std::string ten;
+    for (int k = 0; k < 10; ++k) ten += previous;
+    dtd += "<!ENTITY e" + std::to_string(i) + " '" + ten + "'>";
+  }
+  dtd += "]>";
+  Outcome outcome = Read(dtd + "<r>\n&e8;</r>");
+  EXPECT_EQ(outcome, (Outcome{"Entity expansion limit exceeded", 2, 1}));
+  // Expansion within both limits is fine.
+  EXPECT_EQ(Read(dtd + "<r>&e3;</r>"), Outcome{});
+}
+
+TEST(XmlReader, AMillionNestedElementsReadAndFreeWithoutRecursion) {
+  const int depth = 1000000;
+  std::string bytes;
+  bytes.reserve(depth * 7 + 10);
+  for (int i = 0; i < depth; ++i) bytes += "<a>";
+  for (int i = 0; i < depth; ++i) bytes += "</a>";
+  auto document = std::make_unique<XmlDocument>();
+  ASSERT_EQ(Read(bytes, kStoreFlags, *document), Outcome{});
+  int levels = 0;
+  for (XmlNode* n = document->DocumentElement(); n; n = n->first_child) ++levels;
+  EXPECT_EQ(levels, depth);
+  document.reset();
+}
+
+}  // namespace
+}  // namespace mf
