@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, IsBuiltFromTheStoredLayout) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), b.button) << b.name;
   }
-  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  EXPECT_FALSE(form_->windowIcon().pixmap(32, 32).isNull());
 }
 
 TEST_F(MainWindowTest, ControlsKeepTheirPlaceWhenResized) {
