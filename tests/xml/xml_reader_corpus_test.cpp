@@ -1,0 +1,26 @@
+// Replays the fuzzer's seed corpus under the test build's sanitizers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fuzz/xml_reader/xml_reader_fuzz_input.h"
+
+namespace mf {
+namespace {
+
+TEST(XmlReaderCorpus, EverySeedIsReadWithoutFault) {
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(MF_XML_FUZZ_CORPUS)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ReadFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5);
+}
+
+}  // namespace
+}  // namespace mf
