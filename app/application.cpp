@@ -1,10 +1,10 @@
 #include "app/application.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QWidget>
 #include <iostream>
 
+#include "app/application_icon.h"
 #include "app/failure_text.h"
 #include "app/message_box.h"
 #include "app/mouse_capture.h"
@@ -84,7 +84,7 @@ TApplication* Application() {
 }
 
 void TApplication::Initialize() {
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON")));
+  QApplication::setWindowIcon(ApplicationIcon());
   initialized_ = true;
 }
 
