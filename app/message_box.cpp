@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <utility>
 
+#include "app/application.h"
+
 namespace mf {
 namespace {
 
@@ -21,12 +23,11 @@ QString DisplayedText(const std::string& text) {
   return shown;
 }
 
+// The active window, else the main form.
 QWidget* DialogOwner() {
   if (QWidget* active = QApplication::activeWindow()) return active;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->isVisible()) return window;
-  }
-  return nullptr;
+  TApplication* application = Application();
+  return application ? application->MainForm() : nullptr;
 }
 
 }  // namespace

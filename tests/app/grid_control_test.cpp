@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "base/exceptions.h"
 #include "window_fixture.h"
 
 namespace mf {
@@ -136,6 +137,17 @@ TEST_F(GridControlTest, AfterAHeaderClickKeysDoNotLabelUntilTheNextDataClick) {
 TEST_F(GridControlTest, ReleaseOutsideTheGridRaisesNoClick) {
   QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(1, 2));
   QTest::mouseRelease(CellArea(), Qt::LeftButton, {}, QPoint(-30, 5));
+  EXPECT_EQ(HeaderRow(), kEmptyHeader);
+}
+
+TEST_F(GridControlTest, AReportedFailureCancelsTheMousePress) {
+  QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(1, 2));
+  DispatchGuarded([] { throw Exception("while the button is down"); });
+  QTest::mouseMove(CellArea(), CellCentre(3, 4));
+  QTest::mouseRelease(CellArea(), Qt::LeftButton, {}, CellCentre(3, 4));
+
+  EXPECT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(grid_->Selection(), (GridRange{1, 2, 1, 2}));
   EXPECT_EQ(HeaderRow(), kEmptyHeader);
 }
 
