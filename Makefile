@@ -33,7 +33,7 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF -DMF_BUILD_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/fuzz -j$(JOBS)
-	@for f in $(BUILD)/fuzz/bin/*_fuzzer; do [ -x "$$f" ] && { echo "== $$f"; "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 $(BUILD)/fuzz/corpus-$$(basename $$f) fuzz/corpus/$$(basename $$f _fuzzer); } ; done; true
+	@for f in $(BUILD)/fuzz/bin/*_fuzzer; do [ -x "$$f" ] && { echo "== $$f"; mkdir -p $(BUILD)/fuzz/corpus-$$(basename $$f); "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 $(BUILD)/fuzz/corpus-$$(basename $$f) fuzz/corpus/$$(basename $$f _fuzzer); } ; done; true
 
 format:
 	find base grid csv xml app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

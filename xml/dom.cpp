@@ -1,5 +1,6 @@
 #include "xml/dom.h"
 
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -61,7 +62,42 @@ void XmlNode::AppendAttributeUnchecked(XmlAttribute* attribute) noexcept {
   last_attribute = attribute;
 }
 
-XmlDocument::XmlDocument() : arena_(16384) {}
+XmlArena::~XmlArena() {
+  while (last_) {
+    Chunk* previous = last_->previous;
+    ::operator delete(last_);
+    last_ = previous;
+  }
+}
+
+// Chunks grow to 1 MiB; a request larger than a quarter chunk gets a chunk
+// of its own, so that the current chunk keeps its free space.
+void* XmlArena::AllocateInNewChunk(std::size_t size, std::size_t alignment) {
+  constexpr std::size_t kMaxChunk = 1 << 20;
+  constexpr std::size_t kHeader = alignof(std::max_align_t);
+  std::size_t needed = kHeader + size + alignment;
+  bool own_chunk = needed > chunk_size_ / 4;
+  std::size_t bytes = own_chunk ? needed : chunk_size_;
+  Chunk* chunk = static_cast<Chunk*>(::operator new(bytes));
+  char* start = reinterpret_cast<char*>(chunk) + kHeader;
+  char* end = reinterpret_cast<char*>(chunk) + bytes;
+  if (own_chunk && last_) {
+    // Keep the current chunk on top: link the new one below it.
+    chunk->previous = last_->previous;
+    last_->previous = chunk;
+    std::uintptr_t at =
+        (reinterpret_cast<std::uintptr_t>(start) + alignment - 1) & ~(alignment - 1);
+    return reinterpret_cast<void*>(at);
+  }
+  chunk->previous = last_;
+  last_ = chunk;
+  next_ = start;
+  end_ = end;
+  if (chunk_size_ < kMaxChunk) chunk_size_ *= 2;
+  return Allocate(size, alignment);
+}
+
+XmlDocument::XmlDocument() = default;
 
 XmlNode* XmlDocument::DocumentElement() const noexcept {
   for (XmlNode* n = document_.first_child; n; n = n->next_sibling) {
@@ -107,10 +143,6 @@ std::string_view XmlDocument::CopyString(std::string_view text) {
   char* copy = static_cast<char*>(Allocate(text.size(), 1));
   std::memcpy(copy, text.data(), text.size());
   return std::string_view(copy, text.size());
-}
-
-void* XmlDocument::Allocate(std::size_t size, std::size_t alignment) {
-  return arena_.allocate(size, alignment);
 }
 
 }  // namespace mf

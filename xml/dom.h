@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory_resource>
+#include <cstdint>
 #include <string_view>
 
 namespace mf {
@@ -26,6 +26,35 @@ struct XmlAttribute {
 };
 
 class XmlDocument;
+
+// A bump allocator over a list of chunks, released all at once.
+class XmlArena {
+ public:
+  XmlArena() = default;
+  XmlArena(const XmlArena&) = delete;
+  XmlArena& operator=(const XmlArena&) = delete;
+  ~XmlArena();
+
+  void* Allocate(std::size_t size, std::size_t alignment) {
+    std::uintptr_t at =
+        (reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1);
+    if (at + size > reinterpret_cast<std::uintptr_t>(end_))
+      return AllocateInNewChunk(size, alignment);
+    next_ = reinterpret_cast<char*>(at + size);
+    return reinterpret_cast<void*>(at);
+  }
+
+ private:
+  struct Chunk {
+    Chunk* previous;
+  };
+  void* AllocateInNewChunk(std::size_t size, std::size_t alignment);
+
+  Chunk* last_ = nullptr;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t chunk_size_ = 16384;
+};
 
 // One node of the tree. Name: element name, PI target or document type
 // name. Value: the text of text, CDATA, comment and PI nodes.
@@ -78,10 +107,12 @@ class XmlDocument {
   XmlAttribute* NewAttribute(std::string_view name, std::string_view value);
   // Copies the bytes into the arena.
   std::string_view CopyString(std::string_view text);
-  void* Allocate(std::size_t size, std::size_t alignment);
+  void* Allocate(std::size_t size, std::size_t alignment) {
+    return arena_.Allocate(size, alignment);
+  }
 
  private:
-  std::pmr::monotonic_buffer_resource arena_;
+  XmlArena arena_;
   XmlNode document_{XmlNodeType::Document};
 };
 

@@ -131,10 +131,8 @@ void XmlParser::ParseMarkup() {
 
 void XmlParser::ParseStartTag() {
   if (state_ == State::kEpilog) FailHere("Only one top-level element allowed");
-  name_.clear();
-  ReadNameChars(name_);
   XmlNode* element = document_.NewNode(XmlNodeType::Element);
-  element->name = names_.Intern(name_);
+  element->name = names_.Intern(ReadNameView());
   CurrentParent()->AppendChildUnchecked(element);
   state_ = State::kInRoot;
   for (;;) {
@@ -160,17 +158,18 @@ void XmlParser::ParseStartTag() {
 
 void XmlParser::ParseAttribute(XmlNode& element) {
   XmlTextPlace name_place = Here();
-  ReadName(name_);
+  if (!IsNameStart(Peek())) FailNameStart(Peek());
+  std::string_view name = ReadNameView();
   for (XmlAttribute* a = element.first_attribute; a; a = a->next) {
-    if (a->name == name_) Fail("Duplicate attribute", name_place);
+    if (a->name == name) Fail("Duplicate attribute", name_place);
   }
-  std::string_view name = names_.Intern(name_);
+  name = names_.Intern(name);
   SkipWhitespace();
   if (Peek() != '=') FailHere("Expected \"=\"");
   Advance();
   SkipWhitespace();
-  ReadAttributeValue(value_, flags_ & xrfAllowLowerThanInAttributeValue);
-  element.AppendAttributeUnchecked(document_.NewAttribute(name, document_.CopyString(value_)));
+  std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
+  element.AppendAttributeUnchecked(document_.NewAttribute(name, document_.CopyString(value)));
 }
 
 void XmlParser::AddAttributeDefaults(XmlNode& element) {

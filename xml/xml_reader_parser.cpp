@@ -125,6 +125,20 @@ void XmlParser::ReadNameChars(std::string& out) {
   }
 }
 
+std::string_view XmlParser::ReadNameView() {
+  const char* p = in_->cur;
+  const char* end = in_->end;
+  while (p < end && kNameChar[static_cast<unsigned char>(*p)]) ++p;
+  if (p == end) {
+    name_.clear();
+    ReadNameChars(name_);
+    return name_;
+  }
+  std::string_view name(in_->cur, static_cast<std::size_t>(p - in_->cur));
+  in_->cur = p;
+  return name;
+}
+
 void XmlParser::ReadQuotedLiteral(std::string& out) {
   int quote = Peek();
   if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");

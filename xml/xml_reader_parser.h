@@ -58,6 +58,8 @@ class XmlParser {
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
   void ReadNameChars(std::string& out);
+  // The name at the cursor, valid until the window is refilled.
+  std::string_view ReadNameView();
   void ReadQuotedLiteral(std::string& out);
 
   // Start of the input and the XML declaration.
@@ -92,6 +94,8 @@ class XmlParser {
   Reference ReadReference(std::string& out, XmlEntity*& entity, XmlTextPlace& place);
   void ReadCharacterReference(std::string& out);
   void ReadAttributeValue(std::string& out, bool allow_lt);
+  // The value of a plain attribute straight from the window, else through value_.
+  std::string_view ReadAttributeValueView(bool allow_lt);
   void AppendStrictAttributeByte(std::string& out, char c);
   void EnterEntity(XmlEntity& entity, XmlTextPlace place);
   void LeaveEntity();
