@@ -53,29 +53,26 @@ void TXMLConfig::ReplaceDocument(std::unique_ptr<XmlDocument> document) {
   resolver_.Reset(document_.get());
 }
 
-std::string_view TXMLConfig::SplitPath(std::string_view path) {
-  parts_.clear();
-  std::size_t start = 0;
-  for (std::size_t slash; (slash = path.find('/', start)) != std::string_view::npos;) {
-    parts_.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  for (std::string_view part : parts_) {
-    if (part.empty()) return {};
-  }
-  return path.substr(start);
+XmlNode* TXMLConfig::ResolvePath(std::string_view path, bool create, std::string_view& attribute) {
+  const std::size_t slash = path.rfind('/');
+  const bool at_root = slash == std::string_view::npos;
+  attribute = at_root ? path : path.substr(slash + 1);
+  if (attribute.empty()) return nullptr;
+  if (create && !document_) CreateConfigNode();
+  if (slash == 0) return nullptr;  // an empty element part
+  return resolver_.Resolve(at_root ? std::string_view() : path.substr(0, slash), create);
 }
 
 void TXMLConfig::SetValue(std::string_view path, std::string_view value) {
-  std::string_view attribute = SplitPath(path);
-  if (attribute.empty()) return;
-  if (!document_) CreateConfigNode();
-  XmlNode* element = resolver_.Resolve(parts_, true);
+  std::string_view attribute;
+  XmlNode* element = ResolvePath(path, true, attribute);
   if (!element) return;
-  if (const XmlAttribute* existing = element->FindAttribute(attribute)) {
+  if (XmlAttribute* existing = element->FindAttribute(attribute)) {
     if (existing->value == value) return;
+    existing->value = document_->CopyString(value);
+  } else {
+    document_->SetAttribute(*element, attribute, value);
   }
-  document_->SetAttribute(*element, attribute, value);
   modified_ = true;
 }
 
@@ -88,9 +85,8 @@ void TXMLConfig::SetValue(std::string_view path, bool value) {
 }
 
 const XmlAttribute* TXMLConfig::FindValue(std::string_view path) {
-  std::string_view attribute = SplitPath(path);
-  if (attribute.empty()) return nullptr;
-  XmlNode* element = resolver_.Resolve(parts_, false);
+  std::string_view attribute;
+  XmlNode* element = ResolvePath(path, false, attribute);
   return element ? element->FindAttribute(attribute) : nullptr;
 }
 
@@ -113,10 +109,7 @@ bool TXMLConfig::GetValue(std::string_view path, bool default_value) {
 
 std::vector<std::string_view> TXMLConfig::ChildElementNames(std::string_view path) {
   std::vector<std::string_view> names;
-  std::string_view last = SplitPath(path);
-  if (last.empty()) return names;
-  parts_.push_back(last);
-  const XmlNode* element = resolver_.Resolve(parts_, false);
+  const XmlNode* element = path.empty() ? nullptr : resolver_.Resolve(path, false);
   if (!element) return names;
   for (const XmlNode* child = element->first_child; child; child = child->next_sibling) {
     if (child->type == XmlNodeType::Element) names.push_back(child->name);

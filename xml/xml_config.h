@@ -71,15 +71,15 @@ class TXMLConfig {
  private:
   // The attribute that path names, or none.
   const XmlAttribute* FindValue(std::string_view path);
-  // Splits path into parts_; gives the attribute name, empty for none.
-  std::string_view SplitPath(std::string_view path);
+  // The element that path names, or none; attribute receives the name
+  // after the last "/".
+  XmlNode* ResolvePath(std::string_view path, bool create, std::string_view& attribute);
   void ReplaceDocument(std::unique_ptr<XmlDocument> document);
 
   std::string filename_;
   std::unique_ptr<XmlDocument> document_;
   bool modified_ = false;
   XmlPathResolver resolver_;
-  std::vector<std::string_view> parts_;
   int uncaught_at_creation_;
 };
 

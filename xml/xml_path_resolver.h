@@ -2,14 +2,17 @@
 // root "CONFIG". Remembers the element resolved last at each depth, so a
 // path sharing a prefix with the previous one resolves that prefix without
 // any search, and finds a child by name through a per-parent index built
-// the first time that parent is searched.
+// the first time that parent is searched. The same element path as the last
+// one resolves at once.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "xml/dom.h"
+#include "xml/xml_child_index.h"
 
 namespace mf {
 
@@ -18,22 +21,29 @@ class XmlPathResolver {
   // Forgets everything and starts over on document (may be none).
   void Reset(XmlDocument* document);
 
-  // The element at the end of parts, or none when the document has no root
-  // "CONFIG" or, without create, when an element is missing. With create,
-  // missing elements are appended to their parents (EDOMError for a part
-  // that is not an XML name; the elements created before it remain).
-  XmlNode* Resolve(const std::vector<std::string_view>& parts, bool create);
+  // The element that element_path names: element names separated by "/",
+  // the root itself for the empty path. None when the document has no root
+  // "CONFIG", when a part is empty, or, without create, when an element is
+  // missing. With create, missing elements are appended to their parents
+  // (EDOMError for a part that is not an XML name; the elements created
+  // before it remain).
+  XmlNode* Resolve(std::string_view element_path, bool create);
 
  private:
-  using ChildIndex = std::unordered_map<std::string_view, XmlNode*>;
-
+  // Splits element_path into parts_; false when a part is empty.
+  bool Split(std::string_view element_path);
   XmlNode* ResolvePart(XmlNode& parent, std::string_view name, bool create);
-  ChildIndex& IndexOf(const XmlNode& parent);
+  XmlChildIndex& IndexOf(const XmlNode& parent);
 
   XmlDocument* document_ = nullptr;
   XmlNode* root_ = nullptr;
+  std::vector<std::string_view> parts_;
   std::vector<XmlNode*> resolved_;  // per depth below the root
-  std::unordered_map<const XmlNode*, ChildIndex> children_;
+  std::string last_path_;           // the element path resolved last, and its element
+  XmlNode* last_element_ = nullptr;
+  std::unordered_map<const XmlNode*, XmlChildIndex> children_;
+  const XmlNode* last_parent_ = nullptr;  // the parent searched last, and its index
+  XmlChildIndex* last_index_ = nullptr;
 };
 
 }  // namespace mf

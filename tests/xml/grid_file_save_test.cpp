@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "base/exceptions.h"
+#include "base/platform/file.h"
+#include "grid/grid_commands.h"
+#include "grid/random_source.h"
+#include "grid/string_grid.h"
+#include "tests/xml/xml_config_test_folder.h"
+#include "xml/grid_file.h"
+
+namespace mf {
+namespace {
+
+using testing_files::ReadBytes;
+using testing_files::TestFolder;
+using testing_files::WriteBytes;
+
+// The main window's grid: 4 columns by 51 rows.
+class GridFileSave : public ::testing::Test {
+ protected:
+  GridFileSave() {
+    grid_.SetColCount(4);
+    grid_.SetRowCount(51);
+  }
+  void TearDown() override { platform::SetWriteHook(nullptr); }
+
+  std::string SaveAndRead() {
+    SaveToFile(grid_, file_);
+    return ReadBytes(file_);
+  }
+
+  TStringGrid grid_;
+  TestFolder folder_;
+  const std::string file_ = folder_.File("Grille.XML");
+};
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(GridFileSave, WritesTheWorkedGridFileByteForByte) {
+  grid_.SetCells(1, 0, "Col 1");
+  grid_.SetCells(1, 1, "42");
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<CONFIG>\r\n"
+      "  <grid version=\"3\">\r\n"
+      "    <saveoptions create=\"False\" position=\"False\" "
+      "content=\"True\"/>\r\n"
+      "    <content>\r\n"
+      "      <cells cellcount=\"2\">\r\n"
+      "        <cell1 column=\"1\" row=\"0\" text=\"Col 1\"/>\r\n"
+      "        <cell2 column=\"1\" row=\"1\" text=\"42\"/>\r\n"
+      "      </cells>\r\n"
+      "    </content>\r\n"
+      "  </grid>\r\n"
+      "</CONFIG>\r\n";
+  EXPECT_EQ(expected.size(), 334u);
+  EXPECT_EQ(SaveAndRead(), expected);
+}
+
+TEST_F(GridFileSave, AGridWithoutTextWritesNoContentElement) {
+  grid_.SetCells(2, 2, "gone");
+  grid_.SetCells(2, 2, "");  // an emptied entry counts as empty
+  const std::string expected =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<CONFIG>\r\n"
+      "  <grid version=\"3\">\r\n"
+      "    <saveoptions create=\"False\" "
+      "position=\"False\" content=\"True\"/>\r\n"
+      "  </grid>\r\n"
+      "</CONFIG>\r\n";
+  EXPECT_EQ(expected.size(), 161u);
+  EXPECT_EQ(SaveAndRead(), expected);
+}
+
+TEST_F(GridFileSave, AFullGridGives203CellsNumberedColumnByColumn) {
+  TRandomSource random([] { return 12345u; });
+  FillGrid(grid_, random);
+  LabelColumns(grid_);
+  const std::string bytes = SaveAndRead();
+
+  EXPECT_EQ(Count(bytes, "<cell"), 203u + 1u);  // the cells element too
+  EXPECT_NE(bytes.find("<cells cellcount=\"203\">"), std::string::npos);
+  EXPECT_NE(bytes.find("<cell1 column=\"0\" row=\"1\" text=\"1\"/>"), std::string::npos);
+  EXPECT_NE(bytes.find("<cell50 column=\"0\" row=\"50\" text=\"50\"/>"), std::string::npos);
+  EXPECT_NE(bytes.find("<cell51 column=\"1\" row=\"0\" text=\"Col 1\"/>"), std::string::npos);
+  const std::string last = "<cell203 column=\"3\" row=\"50\" text=\"" + grid_.Cells(3, 50) + "\"/>";
+  EXPECT_NE(bytes.find(last), std::string::npos);
+  EXPECT_EQ(bytes.find("<cell204"), std::string::npos);
+
+  EXPECT_EQ(SaveAndRead(), bytes) << "a second save of the same grid differs";
+}
+
+TEST_F(GridFileSave, CellTextsAreWrittenAsTheirBytesWithTheAttributeEscapes) {
+  grid_.SetCells(0, 0, "a\"b&c<d>e'f");
+  grid_.SetCells(0, 1, "tab\there\r\nline \xC3\xA9");
+  const std::string bytes = SaveAndRead();
+  EXPECT_NE(bytes.find("text=\"a&quot;b&amp;c&lt;d>e'f\""), std::string::npos);
+  EXPECT_NE(bytes.find("text=\"tab\there\r\nline \xC3\xA9\""), std::string::npos);
+}
+
+TEST_F(GridFileSave, TheOldFileIsReplacedWithoutBeingRead) {
+  WriteBytes(file_, "<other><grid keep=\"me\"/></other>");
+  grid_.SetCells(1, 1, "42");
+  const std::string bytes = SaveAndRead();
+  EXPECT_EQ(bytes.find("other"), std::string::npos);
+  EXPECT_NE(bytes.find("<cell1 column=\"1\" row=\"1\" text=\"42\"/>"), std::string::npos);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
+}
+
+TEST_F(GridFileSave, AFolderInTheWayFailsAndLeavesNoFileBehind) {
+  std::filesystem::create_directory(file_);
+  WriteBytes(folder_.File("Grille.XML/inside"), "kept");
+  grid_.SetCells(1, 1, "42");
+  try {
+    SaveToFile(grid_, file_);
+    FAIL() << "no error";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Unable to create file \"" + file_ + "\"");
+  }
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
+  EXPECT_EQ(ReadBytes(folder_.File("Grille.XML/inside")), "kept");
+}
+
+TEST_F(GridFileSave, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
+  const std::string old_bytes = "previous grid file\r\n";
+  WriteBytes(file_, old_bytes);
+  TRandomSource random([] { return 7u; });
+  FillGrid(grid_, random);  // several buffers' worth of bytes
+
+  int writes = 0;
+  platform::SetWriteHook([&writes](platform::File& file, const void* data, std::size_t size) {
+    if (++writes < 3) return file.WriteDirect(data, size);
+    return platform::IoResult{size / 2, ENOSPC};
+  });
+  try {
+    SaveToFile(grid_, file_);
+    FAIL() << "no error";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), "Unable to write file \"" + file_ + "\"");
+  }
+  EXPECT_EQ(writes, 3) << "writing went on after the failure";
+  EXPECT_EQ(ReadBytes(file_), old_bytes);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
+
+  platform::SetWriteHook(nullptr);
+  EXPECT_NE(SaveAndRead(), old_bytes);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
+}
+
+}  // namespace
+}  // namespace mf
