@@ -46,16 +46,12 @@ TStringGridControl::~TStringGridControl() {
 
 void TStringGridControl::SetColCount(int count) {
   grid_.SetColCount(count);
-  current_.col =
-      std::clamp(current_.col, grid_.FixedCols(), std::max(grid_.FixedCols(), count - 1));
-  anchor_ = current_;
+  current_ = anchor_ = ClampToDataCells(current_);
 }
 
 void TStringGridControl::SetRowCount(int count) {
   grid_.SetRowCount(count);
-  current_.row =
-      std::clamp(current_.row, grid_.FixedRows(), std::max(grid_.FixedRows(), count - 1));
-  anchor_ = current_;
+  current_ = anchor_ = ClampToDataCells(current_);
 }
 
 int TStringGridControl::DefaultRowHeight() const {
@@ -166,17 +162,30 @@ GridCell TStringGridControl::KeyTarget(int key, Qt::KeyboardModifiers modifiers)
       target.row += RowsPerPage();
       break;
     case Qt::Key_Home:
-      (ctrl ? target.row : target.col) = ctrl ? first_row : first_col;
+      if (ctrl) {
+        target.row = first_row;
+      } else {
+        target.col = first_col;
+      }
       break;
     case Qt::Key_End:
-      (ctrl ? target.row : target.col) = ctrl ? last_row : last_col;
+      if (ctrl) {
+        target.row = last_row;
+      } else {
+        target.col = last_col;
+      }
       break;
     default:
       return current_;
   }
-  target.col = std::clamp(target.col, first_col, std::max(first_col, last_col));
-  target.row = std::clamp(target.row, first_row, std::max(first_row, last_row));
-  return target;
+  return ClampToDataCells(target);
+}
+
+GridCell TStringGridControl::ClampToDataCells(GridCell cell) const {
+  const int first_col = grid_.FixedCols();
+  const int first_row = grid_.FixedRows();
+  return {std::clamp(cell.col, first_col, std::max(first_col, grid_.ColCount() - 1)),
+          std::clamp(cell.row, first_row, std::max(first_row, grid_.RowCount() - 1))};
 }
 
 void TStringGridControl::RaiseClick() {
@@ -273,9 +282,7 @@ void TStringGridControl::wheelEvent(QWheelEvent* event) {
     wheel_delta_ += step * kWheelStep;
     GridCell target = current_;
     (by_column ? target.col : target.row) += step;
-    target.col = std::clamp(target.col, grid_.FixedCols(), grid_.ColCount() - 1);
-    target.row = std::clamp(target.row, grid_.FixedRows(), grid_.RowCount() - 1);
-    MoveCurrent(target, false);
+    MoveCurrent(ClampToDataCells(target), false);
   }
   event->accept();
 }

@@ -78,6 +78,7 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   // whether the current cell moved.
   bool MoveCurrent(GridCell target, bool extend);
   GridCell KeyTarget(int key, Qt::KeyboardModifiers modifiers) const;
+  GridCell ClampToDataCells(GridCell cell) const;
   int RowsPerPage() const;
   void RaiseClick();
   void CancelMode();
