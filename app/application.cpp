@@ -70,13 +70,14 @@ class HandlingFlag {
 
 }  // namespace
 
-TApplication::TApplication(ExitFunction exit) : exit_(std::move(exit)) {
+TApplication::TApplication(ExitFunction exit)
+    : exit_(std::move(exit)), previous_application_(current_application) {
   current_application = this;
 }
 
 TApplication::~TApplication() {
   DestroyForms();
-  if (current_application == this) current_application = nullptr;
+  if (current_application == this) current_application = previous_application_;
 }
 
 TApplication* Application() {

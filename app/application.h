@@ -66,6 +66,8 @@ class TApplication {
   [[noreturn]] void Exit(int status);
 
   ExitFunction exit_;
+  // The application object this one stands in front of while it exists.
+  TApplication* previous_application_;
   std::string title_;
   std::vector<std::unique_ptr<QWidget>> forms_;
   QWidget* main_form_ = nullptr;
