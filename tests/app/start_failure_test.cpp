@@ -15,7 +15,10 @@ struct ProgramRun {
 
 ProgramRun RunWithoutLayout(const char* answer) {
   QProcess program;
-  program.start(QStringLiteral(MF_PROGRAM_WITHOUT_LAYOUT), {QStringLiteral("--ignored")});
+  // The command line is not read: were it handed to the toolkit, this option
+  // would stop the program before any dialog.
+  program.start(QStringLiteral(MF_PROGRAM_WITHOUT_LAYOUT),
+                {QStringLiteral("-platform"), QStringLiteral("no-such-platform")});
   program.write(answer);
   program.closeWriteChannel();
   EXPECT_TRUE(program.waitForFinished(60000));
