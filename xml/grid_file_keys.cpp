@@ -5,9 +5,11 @@
 namespace mf {
 
 std::string_view CellKeyBuilder::Key(std::int32_t k, std::string_view attribute) {
-  buffer_.assign(kCellsPath);
-  buffer_ += '/';
-  buffer_ += kCellElementPrefix;
+  constexpr std::size_t kPrefixSize = kCellsPath.size() + 1 + kCellElementPrefix.size();
+  if (buffer_.empty()) {
+    buffer_.append(kCellsPath).append("/").append(kCellElementPrefix);
+  }
+  buffer_.resize(kPrefixSize);
   char digits[16];
   buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, k).ptr);
   buffer_ += '/';

@@ -1,5 +1,10 @@
 #include "xml/xml_path_resolver.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace mf {
 namespace {
 
@@ -14,47 +19,75 @@ XmlNode* FindRoot(XmlDocument* document) {
 void XmlPathResolver::Reset(XmlDocument* document) {
   document_ = document;
   root_ = FindRoot(document);
-  resolved_.clear();
   last_path_.clear();
-  last_element_ = nullptr;
+  ends_.clear();
+  resolved_.clear();
   children_.clear();
   last_parent_ = nullptr;
   last_index_ = nullptr;
 }
 
+namespace {
+
+// The length of the longest common prefix, compared a word at a time.
+std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
+  const std::size_t limit = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; same + 8 <= limit; same += 8) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a.data() + same, 8);
+      std::memcpy(&y, b.data() + same, 8);
+      if (x != y) return same + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+    }
+  }
+  while (same < limit && a[same] == b[same]) ++same;
+  return same;
+}
+
+// True when the parts of path from start on are all non-empty.
+bool PartsAreNamed(std::string_view path, std::size_t start) {
+  if (start == path.size()) return false;
+  for (std::size_t i = start; i < path.size(); ++i) {
+    if (path[i] == '/' && (i == start || path[i - 1] == '/')) return false;
+  }
+  return path.back() != '/';
+}
+
+}  // namespace
+
 XmlNode* XmlPathResolver::Resolve(std::string_view element_path, bool create) {
   if (!root_) return nullptr;
   if (element_path.empty()) return root_;
-  if (last_element_ && element_path == last_path_) return last_element_;
-  if (!Split(element_path)) return nullptr;
-  XmlNode* element = root_;
-  for (std::size_t depth = 0; depth < parts_.size(); ++depth) {
-    if (depth < resolved_.size() && resolved_[depth]->name == parts_[depth]) {
-      element = resolved_[depth];
-      continue;
-    }
-    resolved_.resize(depth);
-    element = ResolvePart(*element, parts_[depth], create);
+  const std::size_t shared = SharedDepth(element_path);
+  if (shared > 0 && ends_[shared - 1] == element_path.size()) return resolved_[shared - 1];
+  std::size_t start = shared > 0 ? ends_[shared - 1] + 1 : 0;
+  if (!PartsAreNamed(element_path, start)) return nullptr;
+
+  ends_.resize(shared);
+  resolved_.resize(shared);
+  last_path_.assign(element_path);  // bytes past the last end are never relied on
+  XmlNode* element = shared > 0 ? resolved_.back() : root_;
+  while (start < element_path.size()) {
+    std::size_t end = element_path.find('/', start);
+    if (end == std::string_view::npos) end = element_path.size();
+    element = ResolvePart(*element, element_path.substr(start, end - start), create);
     if (!element) return nullptr;
+    ends_.push_back(end);
     resolved_.push_back(element);
+    start = end + 1;
   }
-  last_path_.assign(element_path);
-  last_element_ = element;
   return element;
 }
 
-bool XmlPathResolver::Split(std::string_view element_path) {
-  parts_.clear();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < element_path.size(); ++i) {
-    if (element_path[i] != '/') continue;
-    if (i == start) return false;
-    parts_.push_back(element_path.substr(start, i - start));
-    start = i + 1;
+std::size_t XmlPathResolver::SharedDepth(std::string_view element_path) const {
+  const std::size_t same = CommonPrefixLength(element_path, last_path_);
+  std::size_t depth = 0;
+  while (depth < ends_.size() && ends_[depth] <= same &&
+         (ends_[depth] == element_path.size() || element_path[ends_[depth]] == '/')) {
+    ++depth;
   }
-  if (start == element_path.size()) return false;
-  parts_.push_back(element_path.substr(start));
-  return true;
+  return depth;
 }
 
 XmlNode* XmlPathResolver::ResolvePart(XmlNode& parent, std::string_view name, bool create) {

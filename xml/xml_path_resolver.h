@@ -2,8 +2,7 @@
 // root "CONFIG". Remembers the element resolved last at each depth, so a
 // path sharing a prefix with the previous one resolves that prefix without
 // any search, and finds a child by name through a per-parent index built
-// the first time that parent is searched. The same element path as the last
-// one resolves at once.
+// the first time that parent is searched.
 #pragma once
 
 #include <string>
@@ -30,17 +29,18 @@ class XmlPathResolver {
   XmlNode* Resolve(std::string_view element_path, bool create);
 
  private:
-  // Splits element_path into parts_; false when a part is empty.
-  bool Split(std::string_view element_path);
+  // The number of leading parts element_path shares with the path resolved last.
+  std::size_t SharedDepth(std::string_view element_path) const;
   XmlNode* ResolvePart(XmlNode& parent, std::string_view name, bool create);
   XmlChildIndex& IndexOf(const XmlNode& parent);
 
   XmlDocument* document_ = nullptr;
   XmlNode* root_ = nullptr;
-  std::vector<std::string_view> parts_;
-  std::vector<XmlNode*> resolved_;  // per depth below the root
-  std::string last_path_;           // the element path resolved last, and its element
-  XmlNode* last_element_ = nullptr;
+  // The element path resolved last; per depth below the root, the end of
+  // its part in that path and the element it resolved to.
+  std::string last_path_;
+  std::vector<std::size_t> ends_;
+  std::vector<XmlNode*> resolved_;
   std::unordered_map<const XmlNode*, XmlChildIndex> children_;
   const XmlNode* last_parent_ = nullptr;  // the parent searched last, and its index
   XmlChildIndex* last_index_ = nullptr;
