@@ -5,14 +5,15 @@
 namespace mf {
 
 std::string_view CellKeyBuilder::Key(std::int32_t k, std::string_view attribute) {
-  constexpr std::size_t kPrefixSize = kCellsPath.size() + 1 + kCellElementPrefix.size();
-  if (buffer_.empty()) {
-    buffer_.append(kCellsPath).append("/").append(kCellElementPrefix);
+  if (k != k_ || buffer_.empty()) {
+    buffer_.assign(kCellsPath).append("/").append(kCellElementPrefix);
+    char digits[16];
+    buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, k).ptr);
+    buffer_ += '/';
+    k_ = k;
+    element_end_ = buffer_.size();
   }
-  buffer_.resize(kPrefixSize);
-  char digits[16];
-  buffer_.append(digits, std::to_chars(digits, digits + sizeof digits, k).ptr);
-  buffer_ += '/';
+  buffer_.resize(element_end_);
   buffer_ += attribute;
   return buffer_;
 }

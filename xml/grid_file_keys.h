@@ -19,6 +19,8 @@ class CellKeyBuilder {
 
  private:
   std::string buffer_;
+  std::int32_t k_ = 0;           // the entry number in the buffer, 0 for none
+  std::size_t element_end_ = 0;  // the end of "cell<k>/" in the buffer
 };
 
 // The entry number of an element named "cell<k>" (k in decimal without

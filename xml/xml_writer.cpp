@@ -1,5 +1,6 @@
 #include "xml/xml_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -121,9 +122,16 @@ class TreeWriter {
     return false;
   }
 
+  // CR LF and two spaces per level.
   void LineBreak(int depth) {
-    out_.Append(kLineBreak);
-    for (int i = 0; i < depth; ++i) out_.Append("  ");
+    static constexpr std::string_view kIndented =
+        "\r\n                                                                ";
+    std::size_t spaces = 2 * static_cast<std::size_t>(depth);
+    std::size_t first = std::min(spaces, kIndented.size() - kLineBreak.size());
+    out_.Append(kIndented.substr(0, kLineBreak.size() + first));
+    for (spaces -= first; spaces > 0; spaces -= std::min<std::size_t>(spaces, 64)) {
+      out_.Append(kIndented.substr(kLineBreak.size(), std::min<std::size_t>(spaces, 64)));
+    }
   }
 
   void StartTag(const XmlNode& element) {

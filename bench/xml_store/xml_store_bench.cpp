@@ -51,7 +51,9 @@ void FillStore(TXMLConfig& store) {
 void BM_StoreFillAndFlush(benchmark::State& state) {
   const std::string file = BenchFile("mf-bench-store.xml");
   for (auto _ : state) {
+    state.PauseTiming();  // both sides write a new file
     std::filesystem::remove(file);
+    state.ResumeTiming();
     TXMLConfig store;
     store.SetFilename(file);
     FillStore(store);
@@ -64,6 +66,9 @@ BENCHMARK(BM_StoreFillAndFlush)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PugixmlBuildAndSave(benchmark::State& state) {
   const std::string file = BenchFile("mf-bench-pugixml.xml");
   for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(file);
+    state.ResumeTiming();
     pugi::xml_document doc;
     pugi::xml_node grid = doc.append_child("CONFIG").append_child("grid");
     grid.append_attribute("version").set_value(3);

@@ -69,6 +69,17 @@ TEST(XmlWriter, NestingIndentsTwoSpacesPerLevelAndEndTagsStandAlone) {
                 "\r\n</CONFIG>\r\n");
 }
 
+TEST(XmlWriter, DeepNestingKeepsTwoSpacesPerLevel) {
+  XmlDocument doc;
+  XmlNode* parent = AddElement(doc, doc.Root(), "CONFIG");
+  for (int depth = 1; depth <= 70; ++depth) parent = AddElement(doc, *parent, "e");
+  const std::string bytes = XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue);
+  EXPECT_NE(
+      bytes.find("\r\n" + std::string(140, ' ') + "<e/>\r\n" + std::string(138, ' ') + "</e>\r\n"),
+      std::string::npos);
+  EXPECT_EQ(bytes.find(std::string(141, ' ')), std::string::npos);
+}
+
 // Documents read from a file may hold other nodes. Text content is written
 // inline so that writing adds no whitespace to it.
 TEST(XmlWriter, OtherNodesKeepTheirContent) {
