@@ -331,10 +331,13 @@ void TStringGridControl::PaintCell(QPainter& painter, GridCell cell,
     DrawLine(painter, rect.topRight(), rect.bottomRight(), kDataLineColor);
     DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), kDataLineColor);
   }
-  const QRect text_rect = rect.adjusted(kTextInset, 0, -kTextInset, -1);
-  painter.setPen(text_color);
-  painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QString::fromStdString(DisplayedText(cell)));
+  const std::string text = DisplayedText(cell);
+  if (!text.empty()) {
+    painter.setPen(text_color);
+    painter.drawText(rect.adjusted(kTextInset, 0, -kTextInset, -1),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QString::fromStdString(text));
+  }
   if (is_current && hasFocus()) {
     painter.setPen(kFocusColor);
     painter.setBrush(Qt::NoBrush);
