@@ -31,9 +31,12 @@ bench: deps
 # Fuzz targets, built with clang and libFuzzer, each run for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF -DMF_BUILD_FUZZ=ON $(CMAKE_FLAGS)
+	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF -DMF_BUILD_APP=OFF -DMF_BUILD_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/fuzz -j$(JOBS)
-	@for f in $(BUILD)/fuzz/bin/*_fuzzer; do [ -x "$$f" ] && { echo "== $$f"; mkdir -p $(BUILD)/fuzz/corpus-$$(basename $$f); "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 $(BUILD)/fuzz/corpus-$$(basename $$f) fuzz/corpus/$$(basename $$f _fuzzer); } ; done; true
+	@set -e; for f in $(BUILD)/fuzz/bin/*_fuzzer; do \
+	  name=$$(basename $$f); echo "== $$name"; mkdir -p $(BUILD)/fuzz/corpus-$$name; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 $(BUILD)/fuzz/corpus-$$name fuzz/corpus/$${name%_fuzzer}; \
+	done
 
 format:
 	find base grid csv xml app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
