@@ -75,7 +75,7 @@ void SaveToFile(const TStringGrid& grid, const std::string& file_name) {
   TXMLConfig store;
   store.CreateConfigNode();
   SaveContent(grid, store);
-  WriteXMLFileReplacing(store.Document()->Root(), file_name, store.WriteFlags);
+  WriteXMLFileReplacing(store.Document()->Root(), file_name, store.WriteFlags, store.Content());
 }
 
 void LoadFromFile(TStringGrid& grid, const std::string& file_name) {

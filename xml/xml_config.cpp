@@ -32,24 +32,25 @@ void TXMLConfig::SetFilename(const std::string& file_name) {
   if (file_name == filename_) return;
   filename_ = file_name;
   if (platform::FileExists(file_name)) {
-    ReplaceDocument(nullptr);
+    ReplaceDocument(nullptr, XmlContent::ElementsOnly);
     modified_ = false;
     auto document = std::make_unique<XmlDocument>();
     ReadXMLFile(*document, file_name, ReadFlags);
-    ReplaceDocument(std::move(document));
+    ReplaceDocument(std::move(document), XmlContent::Any);
   }
   CreateConfigNode();
 }
 
 void TXMLConfig::CreateConfigNode() {
-  if (!document_) ReplaceDocument(std::make_unique<XmlDocument>());
+  if (!document_) ReplaceDocument(std::make_unique<XmlDocument>(), XmlContent::ElementsOnly);
   if (document_->Root().FindChildElement(kRootName)) return;
   document_->AppendChild(document_->Root(), document_->CreateElement(kRootName));
   resolver_.Reset(document_.get());
 }
 
-void TXMLConfig::ReplaceDocument(std::unique_ptr<XmlDocument> document) {
+void TXMLConfig::ReplaceDocument(std::unique_ptr<XmlDocument> document, XmlContent content) {
   document_ = std::move(document);
+  content_ = content;
   resolver_.Reset(document_.get());
 }
 
@@ -119,7 +120,7 @@ std::vector<std::string_view> TXMLConfig::ChildElementNames(std::string_view pat
 
 void TXMLConfig::Flush() {
   if (!modified_ || filename_.empty() || !document_) return;
-  WriteXMLFile(document_->Root(), filename_, WriteFlags);
+  WriteXMLFile(document_->Root(), filename_, WriteFlags, content_);
   modified_ = false;
 }
 

@@ -63,6 +63,9 @@ class TXMLConfig {
 
   bool Modified() const noexcept { return modified_; }
   const XmlDocument* Document() const noexcept { return document_.get(); }
+  // Documents the store creates hold only elements and attributes; one
+  // read from a file may hold any node.
+  XmlContent Content() const noexcept { return content_; }
 
   TXMLReaderFlags ReadFlags =
       xrfAllowLowerThanInAttributeValue | xrfAllowSpecialCharsInAttributeValue;
@@ -74,11 +77,12 @@ class TXMLConfig {
   // The element that path names, or none; attribute receives the name
   // after the last "/".
   XmlNode* ResolvePath(std::string_view path, bool create, std::string_view& attribute);
-  void ReplaceDocument(std::unique_ptr<XmlDocument> document);
+  void ReplaceDocument(std::unique_ptr<XmlDocument> document, XmlContent content);
 
   std::string filename_;
   std::unique_ptr<XmlDocument> document_;
   bool modified_ = false;
+  XmlContent content_ = XmlContent::ElementsOnly;
   XmlPathResolver resolver_;
   int uncaught_at_creation_;
 };

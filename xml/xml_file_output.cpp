@@ -37,10 +37,11 @@ class FileSink : public ByteSink {
 }
 
 // Writes the document into an open file and closes it; false on any failure.
-bool WriteAndClose(const XmlNode& document, TXMLWriterFlags flags, File& file, bool sync) {
+bool WriteAndClose(const XmlNode& document, TXMLWriterFlags flags, XmlContent content, File& file,
+                   bool sync) {
   FileSink sink(file);
   OutputBuffer out(sink);
-  WriteXMLDocument(document, flags, out);
+  WriteXMLDocument(document, flags, out, content);
   bool written = sink.Error() == 0 && (!sync || file.Sync() == 0);
   return file.Close() == 0 && written;
 }
@@ -86,16 +87,18 @@ class TemporaryFile {
 
 }  // namespace
 
-void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWriterFlags flags) {
+void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWriterFlags flags,
+                  XmlContent content) {
   File file;
   if (File::CreateForWriting(file_name, file) != 0) RaiseCreateError(file_name);
-  if (!WriteAndClose(document, flags, file, false)) RaiseWriteError(file_name);
+  if (!WriteAndClose(document, flags, content, file, false)) RaiseWriteError(file_name);
 }
 
 void WriteXMLFileReplacing(const XmlNode& document, const std::string& file_name,
-                           TXMLWriterFlags flags) {
+                           TXMLWriterFlags flags, XmlContent content) {
   TemporaryFile temporary(file_name);
-  if (!WriteAndClose(document, flags, temporary.Handle(), true)) RaiseWriteError(file_name);
+  if (!WriteAndClose(document, flags, content, temporary.Handle(), true))
+    RaiseWriteError(file_name);
   if (!temporary.MoveTo(file_name)) RaiseCreateError(file_name);
 }
 

@@ -72,8 +72,9 @@ void AppendEscaped(std::string_view text, const std::array<bool, 256>& table, Ou
 // written inline so that no whitespace is added to its content.
 class TreeWriter {
  public:
-  TreeWriter(TXMLWriterFlags flags, OutputBuffer& out)
-      : attribute_table_(flags & xwfSpecialCharsInAttributeValue ? kAttributeRaw
+  TreeWriter(TXMLWriterFlags flags, XmlContent content, OutputBuffer& out)
+      : may_hold_text_(content == XmlContent::Any),
+        attribute_table_(flags & xwfSpecialCharsInAttributeValue ? kAttributeRaw
                                                                  : kAttributeReferences),
         out_(out) {}
 
@@ -88,7 +89,7 @@ class TreeWriter {
       } else if (node->first_child) {
         StartTag(*node);
         out_.Append('>');
-        if (inline_depth_ < 0 && HoldsText(*node)) inline_depth_ = depth;
+        if (inline_depth_ < 0 && may_hold_text_ && HoldsText(*node)) inline_depth_ = depth;
         node = node->first_child;
         ++depth;
         continue;
@@ -198,6 +199,7 @@ class TreeWriter {
     out_.Append("]]>");
   }
 
+  const bool may_hold_text_;
   const std::array<bool, 256>& attribute_table_;
   OutputBuffer& out_;
   int inline_depth_ = -1;  // depth of the element whose content is written inline
@@ -211,14 +213,16 @@ class StringSink : public ByteSink {
 
 }  // namespace
 
-void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out) {
-  TreeWriter(flags, out).Write(document);
+void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out,
+                      XmlContent content) {
+  TreeWriter(flags, content, out).Write(document);
 }
 
-std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags) {
+std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags,
+                                XmlContent content) {
   StringSink sink;
   OutputBuffer out(sink);
-  WriteXMLDocument(document, flags, out);
+  WriteXMLDocument(document, flags, out, content);
   return std::move(sink.bytes);
 }
 

@@ -16,10 +16,17 @@ enum TXMLWriterFlag : unsigned {
 };
 using TXMLWriterFlags = unsigned;  // a set of TXMLWriterFlag
 
+// What a document may hold. Inside an element that holds text or CDATA,
+// children are written inline; a document known to hold only elements and
+// attributes is written without looking for such elements.
+enum class XmlContent { Any, ElementsOnly };
+
 // Writes the document through the buffer and finishes it.
-void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out);
+void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out,
+                      XmlContent content = XmlContent::Any);
 
 // The document's bytes as a string.
-std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags);
+std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags,
+                                XmlContent content = XmlContent::Any);
 
 }  // namespace mf

@@ -41,6 +41,23 @@ TEST(XmlConfigOpen, AnExistingFileIsReadAndOnlyTheFirstOfSameNamedSiblingsIsReac
             "</CONFIG>\r\n");
 }
 
+TEST(XmlConfigOpen, TextReadFromTheFileIsWrittenBackUnchanged) {
+  TestFolder folder;
+  const std::string name = folder.File("store.xml");
+  WriteBytes(name, "<CONFIG><note>one <b/>two<!--c--></note><n2>x  y </n2></CONFIG>");
+  {
+    TXMLConfig store;
+    store.SetFilename(name);
+    store.SetValue("k", "v");
+  }
+  EXPECT_EQ(ReadBytes(name),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<CONFIG k=\"v\">\r\n"
+            "  <note>one <b/>two<!--c--></note>\r\n"
+            "  <n2>x  y </n2>\r\n"
+            "</CONFIG>\r\n");
+}
+
 TEST(XmlConfigOpen, AnotherRootIsAHierarchyErrorAndEveryPathResolvesToNothing) {
   TestFolder folder;
   const std::string name = folder.File("store.xml");
