@@ -28,24 +28,24 @@ std::uint64_t XmlChildIndex::Hash(std::string_view name) noexcept {
   return hash + static_cast<unsigned char>(name.back());
 }
 
-XmlNode* XmlChildIndex::Find(std::string_view name) const {
+XmlChildIndex::Probe XmlChildIndex::Find(std::string_view name) const {
   const std::uint64_t hash = Hash(name);
   for (std::size_t i = SlotOf(hash);; i = (i + 1) & (slots_.size() - 1)) {
     const Slot& slot = slots_[i];
-    if (!slot.node) return nullptr;
-    if (slot.hash == hash && slot.node->name == name) return slot.node;
+    if (!slot.node) return Probe{nullptr, i, hash};
+    if (slot.hash == hash && slot.node->name == name) return Probe{slot.node, i, hash};
   }
 }
 
+// The table is never more than half full, so a probe always ends on a free slot.
+void XmlChildIndex::AddAt(const Probe& probe, XmlNode* child) {
+  slots_[probe.slot] = Slot{probe.hash, child};
+  if (2 * ++used_ > slots_.size()) Grow();
+}
+
 void XmlChildIndex::Add(XmlNode* child) {
-  if (2 * (used_ + 1) > slots_.size()) Grow();
-  const std::uint64_t hash = Hash(child->name);
-  std::size_t i = SlotOf(hash);
-  for (; slots_[i].node; i = (i + 1) & (slots_.size() - 1)) {
-    if (slots_[i].hash == hash && slots_[i].node->name == child->name) return;
-  }
-  slots_[i] = Slot{hash, child};
-  ++used_;
+  Probe probe = Find(child->name);
+  if (!probe.found) AddAt(probe, child);
 }
 
 void XmlChildIndex::Grow() {

@@ -17,11 +17,19 @@ class XmlChildIndex {
   // Indexes the element children parent already has.
   explicit XmlChildIndex(const XmlNode& parent);
 
-  XmlNode* Find(std::string_view name) const;
-  // Records child unless a child of its name is already recorded.
-  void Add(XmlNode* child);
+  // Where a name is, or would go.
+  struct Probe {
+    XmlNode* found;  // none: the name is not indexed
+    std::size_t slot;
+    std::uint64_t hash;
+  };
+  Probe Find(std::string_view name) const;
+  // Records child, whose name a Find just reported missing, at the probe's
+  // place; nothing may be added in between.
+  void AddAt(const Probe& probe, XmlNode* child);
 
  private:
+  void Add(XmlNode* child);
   struct Slot {
     std::uint64_t hash = 0;
     XmlNode* node = nullptr;  // none: the slot is free

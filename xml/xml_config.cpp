@@ -78,7 +78,8 @@ void TXMLConfig::SetValue(std::string_view path, std::string_view value) {
 }
 
 void TXMLConfig::SetValue(std::string_view path, std::int32_t value) {
-  SetValue(path, std::string_view(IntegerToText(value)));
+  IntegerTextBuffer buffer;
+  SetValue(path, FormatInteger(value, buffer));
 }
 
 void TXMLConfig::SetValue(std::string_view path, bool value) {

@@ -92,11 +92,11 @@ std::size_t XmlPathResolver::SharedDepth(std::string_view element_path) const {
 
 XmlNode* XmlPathResolver::ResolvePart(XmlNode& parent, std::string_view name, bool create) {
   XmlChildIndex& index = IndexOf(parent);
-  if (XmlNode* found = index.Find(name)) return found;
-  if (!create) return nullptr;
+  const XmlChildIndex::Probe probe = index.Find(name);
+  if (probe.found || !create) return probe.found;
   XmlNode* child = document_->CreateElement(name);
   document_->AppendChild(parent, child);
-  index.Add(child);
+  index.AddAt(probe, child);
   return child;
 }
 

@@ -52,10 +52,14 @@ bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view upper) noex
 
 }  // namespace
 
+std::string_view FormatInteger(std::int32_t value, IntegerTextBuffer& buffer) noexcept {
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
 std::string IntegerToText(std::int32_t value) {
-  char digits[16];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
+  IntegerTextBuffer buffer;
+  return std::string(FormatInteger(value, buffer));
 }
 
 std::optional<std::int32_t> ParseIntegerText(std::string_view text) {

@@ -10,6 +10,9 @@ namespace mf {
 
 // "-" for a negative value, then the decimal digits; never a "+".
 std::string IntegerToText(std::int32_t value);
+// The same text, written into buffer.
+using IntegerTextBuffer = char[12];
+std::string_view FormatInteger(std::int32_t value, IntegerTextBuffer& buffer) noexcept;
 
 // Blanks (spaces, tabs), an optional sign, an optional base prefix ("$", "x",
 // "X", "0x", "0X" hexadecimal; "&" octal; "%" binary) and one or more digits
