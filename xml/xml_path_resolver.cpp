@@ -59,6 +59,10 @@ bool PartsAreNamed(std::string_view path, std::size_t start) {
 XmlNode* XmlPathResolver::Resolve(std::string_view element_path, bool create) {
   if (!root_) return nullptr;
   if (element_path.empty()) return root_;
+  if (!ends_.empty() && ends_.back() == element_path.size() &&
+      std::string_view(last_path_).starts_with(element_path)) {
+    return resolved_.back();  // the same path as last time
+  }
   const std::size_t shared = SharedDepth(element_path);
   if (shared > 0 && ends_[shared - 1] == element_path.size()) return resolved_[shared - 1];
   std::size_t start = shared > 0 ? ends_[shared - 1] + 1 : 0;
