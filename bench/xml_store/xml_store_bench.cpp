@@ -60,6 +60,7 @@ void BM_StoreFillAndFlush(benchmark::State& state) {
     store.Flush();
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  std::filesystem::remove(file);
 }
 BENCHMARK(BM_StoreFillAndFlush)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -88,6 +89,7 @@ void BM_PugixmlBuildAndSave(benchmark::State& state) {
     if (!doc.save_file(file.c_str(), "  ")) state.SkipWithError("pugixml could not save");
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  std::filesystem::remove(file);
 }
 BENCHMARK(BM_PugixmlBuildAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -108,6 +110,7 @@ void BM_LoadMillionEntries(benchmark::State& state) {
       state.SkipWithError("the last cell was not loaded");
     }
   }
+  std::filesystem::remove(file);
 }
 BENCHMARK(BM_LoadMillionEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -130,6 +133,7 @@ void BM_LoadHugeCountThreeEntries(benchmark::State& state) {
     LoadFromFile(grid, file);
   }
   if (grid.Cells(3, 3) != "c") state.SkipWithError("the entries were not loaded");
+  std::filesystem::remove(file);
 }
 BENCHMARK(BM_LoadHugeCountThreeEntries)->Unit(benchmark::kMicrosecond);
 
