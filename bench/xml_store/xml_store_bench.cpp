@@ -62,7 +62,13 @@ void BM_StoreFillAndFlush(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_StoreFillAndFlush)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Both sides report the median of five runs of three iterations: the
+// machine is shared, and single runs vary by a third.
+BENCHMARK(BM_StoreFillAndFlush)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_PugixmlBuildAndSave(benchmark::State& state) {
   const std::string file = BenchFile("mf-bench-pugixml.xml");
@@ -91,7 +97,11 @@ void BM_PugixmlBuildAndSave(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_PugixmlBuildAndSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PugixmlBuildAndSave)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadMillionEntries(benchmark::State& state) {
   const std::string file = BenchFile("mf-bench-load.xml");
