@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "base/exceptions.h"
 
@@ -54,12 +55,7 @@ void XmlNode::AppendChildUnchecked(XmlNode* child) noexcept {
 
 void XmlNode::AppendAttributeUnchecked(XmlAttribute* attribute) noexcept {
   attribute->next = nullptr;
-  if (last_attribute) {
-    last_attribute->next = attribute;
-  } else {
-    first_attribute = attribute;
-  }
-  last_attribute = attribute;
+  *AttributeTail() = attribute;
 }
 
 XmlArena::~XmlArena() {
@@ -122,27 +118,19 @@ void XmlDocument::AppendChild(XmlNode& parent, XmlNode* child) {
 }
 
 void XmlDocument::SetAttribute(XmlNode& element, std::string_view name, std::string_view value) {
-  if (XmlAttribute* existing = element.FindAttribute(name)) {
-    existing->value = CopyString(value);
-    return;
+  XmlAttribute** tail = &element.first_attribute;
+  for (; *tail; tail = &(*tail)->next) {
+    if ((*tail)->name == name) {
+      (*tail)->value = CopyString(value);
+      return;
+    }
   }
   if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateAttribute");
-  element.AppendAttributeUnchecked(NewAttribute(CopyString(name), CopyString(value)));
+  *tail = NewAttribute(CopyString(name), CopyString(value));
 }
 
-XmlNode* XmlDocument::NewNode(XmlNodeType type) {
-  return new (Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode(type);
-}
-
-XmlAttribute* XmlDocument::NewAttribute(std::string_view name, std::string_view value) {
-  return new (Allocate(sizeof(XmlAttribute), alignof(XmlAttribute))) XmlAttribute{name, value};
-}
-
-std::string_view XmlDocument::CopyString(std::string_view text) {
-  if (text.empty()) return std::string_view();
-  char* copy = static_cast<char*>(Allocate(text.size(), 1));
-  std::memcpy(copy, text.data(), text.size());
-  return std::string_view(copy, text.size());
+void XmlDocument::FailTextTooLong() {
+  throw std::length_error("A text of 4 GiB or more cannot be held in a document");
 }
 
 }  // namespace mf

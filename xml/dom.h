@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string_view>
 
 namespace mf {
@@ -19,15 +21,43 @@ enum class XmlNodeType : unsigned char {
   DocumentType,
 };
 
+// A byte string of the document: a pointer and a 32-bit length, packed into
+// 12 bytes so that a node's name and value share 24 bytes. Reads as a
+// std::string_view.
+struct [[gnu::packed]] XmlText {
+  const char* bytes = nullptr;
+  std::uint32_t length = 0;
+
+  XmlText() = default;
+  XmlText(std::string_view text) noexcept  // NOLINT: converts like a string_view
+      : bytes(text.data()), length(static_cast<std::uint32_t>(text.size())) {}
+  XmlText(const char* text) noexcept : XmlText(std::string_view(text)) {}  // NOLINT
+
+  operator std::string_view() const noexcept { return {bytes, length}; }
+  std::string_view View() const noexcept { return {bytes, length}; }
+  const char* data() const noexcept { return bytes; }
+  std::size_t size() const noexcept { return length; }
+  bool empty() const noexcept { return length == 0; }
+
+  friend bool operator==(XmlText a, std::string_view b) noexcept { return a.View() == b; }
+  friend bool operator==(XmlText a, XmlText b) noexcept { return a.View() == b.View(); }
+  friend bool operator==(XmlText a, const char* b) noexcept {
+    return a.View() == std::string_view(b);
+  }
+};
+
+// 32 bytes: name, value and the next attribute in creation order.
 struct XmlAttribute {
-  std::string_view name;
-  std::string_view value;
+  XmlText name;
+  XmlText value;
   XmlAttribute* next = nullptr;  // creation order
 };
 
 class XmlDocument;
 
-// A bump allocator over a list of chunks, released all at once.
+// A bump allocator over a list of chunks, released all at once. The
+// document keeps its records and its string bytes in two arenas, so that
+// short strings cost no alignment padding between records.
 class XmlArena {
  public:
   XmlArena() = default;
@@ -56,18 +86,17 @@ class XmlArena {
   std::size_t chunk_size_ = 16384;
 };
 
-// One node of the tree. Name: element name, PI target or document type
-// name. Value: the text of text, CDATA, comment and PI nodes.
+// One node of the tree, 72 bytes. Name: element name, PI target or document
+// type name. Value: the text of text, CDATA, comment and PI nodes.
 struct XmlNode {
+  XmlText name;
+  XmlText value;
   XmlNodeType type;
-  std::string_view name;
-  std::string_view value;
   XmlNode* parent = nullptr;
   XmlNode* first_child = nullptr;
   XmlNode* last_child = nullptr;
   XmlNode* next_sibling = nullptr;
   XmlAttribute* first_attribute = nullptr;  // creation order
-  XmlAttribute* last_attribute = nullptr;
 
   explicit XmlNode(XmlNodeType node_type) : type(node_type) {}
 
@@ -79,6 +108,12 @@ struct XmlNode {
   void AppendChildUnchecked(XmlNode* child) noexcept;
   // Appends an attribute at the end of the creation order without checks.
   void AppendAttributeUnchecked(XmlAttribute* attribute) noexcept;
+  // The link that an attribute appended last would be stored in.
+  XmlAttribute** AttributeTail() noexcept {
+    XmlAttribute** tail = &first_attribute;
+    while (*tail) tail = &(*tail)->next;
+    return tail;
+  }
 };
 
 class XmlDocument {
@@ -103,16 +138,29 @@ class XmlDocument {
   void SetAttribute(XmlNode& element, std::string_view name, std::string_view value);
 
   // Unchecked building blocks for the reader; everything lives in the arena.
-  XmlNode* NewNode(XmlNodeType type);
-  XmlAttribute* NewAttribute(std::string_view name, std::string_view value);
-  // Copies the bytes into the arena.
-  std::string_view CopyString(std::string_view text);
-  void* Allocate(std::size_t size, std::size_t alignment) {
-    return arena_.Allocate(size, alignment);
+  XmlNode* NewNode(XmlNodeType type) {
+    return new (records_.Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode(type);
+  }
+  XmlAttribute* NewAttribute(XmlText name, XmlText value) {
+    return new (records_.Allocate(sizeof(XmlAttribute), alignof(XmlAttribute)))
+        XmlAttribute{name, value};
+  }
+  // Copies the bytes into the document. Fails with std::length_error for a
+  // text of 4 GiB or more.
+  std::string_view CopyString(std::string_view text) {
+    if (text.empty()) return std::string_view();
+    if (text.size() > kMaxTextSize) FailTextTooLong();
+    char* copy = static_cast<char*>(bytes_.Allocate(text.size(), 1));
+    std::memcpy(copy, text.data(), text.size());
+    return std::string_view(copy, text.size());
   }
 
  private:
-  XmlArena arena_;
+  static constexpr std::size_t kMaxTextSize = 0xFFFFFFFFu;
+  [[noreturn]] static void FailTextTooLong();
+
+  XmlArena records_;
+  XmlArena bytes_;
   XmlNode document_{XmlNodeType::Document};
 };
 

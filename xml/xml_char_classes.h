@@ -32,6 +32,9 @@ inline bool IsNameChar(int c) noexcept {
 inline bool IsWhitespace(int c) noexcept {
   return c >= 0 && (kScan[c] & kWhitespace);
 }
+inline bool IsWhitespaceByte(char c) noexcept {
+  return kScan[static_cast<unsigned char>(c)] & kWhitespace;
+}
 inline bool IsControl(int c) noexcept {
   return c >= 0 && (kScan[c] & kControl);
 }

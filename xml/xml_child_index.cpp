@@ -83,10 +83,11 @@ XmlChildIndex::Probe XmlChildIndex::FindInTable(std::string_view name) const {
 void XmlChildIndex::AddAt(const Probe& probe, XmlNode* child) {
   if (!probe.numbered && family_.empty()) {
     // The first numbered name chooses the family; the table holds none of it yet.
-    const std::size_t start = NumberStart(child->name);
-    if (start < child->name.size()) {
-      family_.assign(child->name.substr(0, start));
-      const std::uint32_t number = ParseDigits(child->name.substr(start));
+    const std::string_view name = child->name;
+    const std::size_t start = NumberStart(name);
+    if (start < name.size()) {
+      family_.assign(name.substr(0, start));
+      const std::uint32_t number = ParseDigits(name.substr(start));
       if (FitsNumbered(number)) return AddAt(Probe{nullptr, true, number, 0, 0}, child);
     }
   }

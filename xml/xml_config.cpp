@@ -94,7 +94,7 @@ const XmlAttribute* TXMLConfig::FindValue(std::string_view path) {
 
 std::string TXMLConfig::GetValue(std::string_view path, std::string_view default_value) {
   const XmlAttribute* found = FindValue(path);
-  return std::string(found ? found->value : default_value);
+  return std::string(found ? found->value.View() : default_value);
 }
 
 std::int32_t TXMLConfig::GetValue(std::string_view path, std::int32_t default_value) {

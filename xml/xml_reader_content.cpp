@@ -49,12 +49,16 @@ void XmlParser::ParseText() {
     skip_leading_whitespace_ = false;
     if (!(flags_ & xrfPreserveWhiteSpace) && SkipWhitespace()) return;
   }
-  if (text_.empty() && !text_has_data_) text_place_ = Here();
+  if (text_.empty() && !text_has_data_) {
+    // Whitespace up to the next tag is dropped unless it is kept.
+    if (!(flags_ & xrfPreserveWhiteSpace) && in_->SkipWhitespaceBeforeTag()) return;
+    text_place_ = Here();
+  }
   for (;;) {
     const char* p = in_->cur;
     const char* end = in_->end;
     bool data = false;
-    for (; p < end; ++p) {
+    for (;; ++p) {
       std::uint8_t classes = kScan[static_cast<unsigned char>(*p)];
       if (classes & kTextStop) break;
       data |= !(classes & kWhitespace);
@@ -135,6 +139,7 @@ void XmlParser::ParseStartTag() {
   element->name = names_.Intern(ReadNameView());
   CurrentParent()->AppendChildUnchecked(element);
   state_ = State::kInRoot;
+  XmlAttribute** tail = &element->first_attribute;
   for (;;) {
     int c = Peek();
     if (c == '>') {
@@ -151,25 +156,32 @@ void XmlParser::ParseStartTag() {
     }
     RequireWhitespace();
     c = Peek();
-    if (c != '>' && c != '/') ParseAttribute(*element);
+    if (c != '>' && c != '/') tail = ParseAttribute(*element, tail);
   }
   if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element);
 }
 
-void XmlParser::ParseAttribute(XmlNode& element) {
-  XmlTextPlace name_place = Here();
+XmlAttribute** XmlParser::ParseAttribute(XmlNode& element, XmlAttribute** tail) {
   if (!IsNameStart(Peek())) FailNameStart(Peek());
-  std::string_view name = ReadNameView();
+  std::string_view name = names_.Intern(ReadNameView());
+  // Interned names of one element share their copy unless the cache slot
+  // was taken by another name in between: pointers first, then bytes.
   for (XmlAttribute* a = element.first_attribute; a; a = a->next) {
-    if (a->name == name) Fail("Duplicate attribute", name_place);
+    if (a->name.data() == name.data() || a->name == name) {
+      // A name holds no line break: it starts name.size() bytes back.
+      XmlTextPlace name_place = Here();
+      if (!InEntity()) name_place.pos -= static_cast<int>(name.size());
+      Fail("Duplicate attribute", name_place);
+    }
   }
-  name = names_.Intern(name);
   SkipWhitespace();
   if (Peek() != '=') FailHere("Expected \"=\"");
   Advance();
   SkipWhitespace();
   std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  element.AppendAttributeUnchecked(document_.NewAttribute(name, document_.CopyString(value)));
+  XmlAttribute* attribute = document_.NewAttribute(name, document_.CopyString(value));
+  *tail = attribute;
+  return &attribute->next;
 }
 
 void XmlParser::AddAttributeDefaults(XmlNode& element) {

@@ -15,11 +15,12 @@ constexpr std::size_t kMaxKeep = XmlReaderInput::kBlockSize / 2;
 }  // namespace
 
 XmlReaderInput::XmlReaderInput(XmlByteSource& source)
-    : source_(&source), buffer_(new char[kWindowSize]) {
+    : source_(&source), buffer_(new char[kWindowSize + 1]) {
   window_start_ = cur = end = buffer_.get();
+  buffer_[0] = '\0';
 }
 
-XmlReaderInput::XmlReaderInput(std::string_view text) : at_end_(true) {
+XmlReaderInput::XmlReaderInput(const std::string& text) : at_end_(true) {
   window_start_ = cur = text.data();
   end = text.data() + text.size();
 }
@@ -42,6 +43,7 @@ bool XmlReaderInput::Fill() {
     bytes_read_ += static_cast<std::int64_t>(added);
   }
   end = window + keep + added;
+  window[keep + added] = '\0';
   if (added == 0) at_end_ = true;
   return added != 0;
 }
@@ -57,6 +59,7 @@ void XmlReaderInput::SwitchToLatin1() {
   base_ += cur - window_start_;
   cur = window_start_ = window;
   end = window + Latin1ToUtf8(pending.get(), size, window);
+  buffer_[static_cast<std::size_t>(end - window)] = '\0';
 }
 
 std::size_t XmlReaderInput::Latin1ToUtf8(const char* in, std::size_t size, char* out) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace mf {
@@ -24,9 +25,12 @@ class XmlReaderInput {
   static constexpr int kEnd = -1;
 
   explicit XmlReaderInput(XmlByteSource& source);
-  explicit XmlReaderInput(std::string_view text);
+  // The text must outlive the input; its terminating NUL is the sentinel.
+  explicit XmlReaderInput(const std::string& text);
 
-  // The unread bytes of the window; hot loops scan them directly.
+  // The unread bytes of the window; hot loops scan them directly. *end is
+  // always a NUL byte, so a loop that stops at NUL needs no bounds check
+  // and tells the window's end by p == end.
   const char* cur = nullptr;
   const char* end = nullptr;
 
@@ -53,6 +57,29 @@ class XmlReaderInput {
     if (*cur++ == '\r' && Peek() == '\n') ++cur;
     ++line_;
     line_start_ = Offset();
+  }
+  // Skips a run of spaces, TABs and line breaks that the window shows to end
+  // before a '<', counting its line breaks. False, with nothing consumed,
+  // when the run reaches anything else or the window's end.
+  bool SkipWhitespaceBeforeTag() {
+    const char* p = cur;
+    int lines = 0;
+    const char* line_begin = nullptr;
+    for (;; ++p) {
+      const char c = *p;
+      if (c == ' ' || c == '\t') continue;
+      if (c == '\r' && p[1] == '\n') ++p;
+      if (c != '\n' && c != '\r') break;
+      ++lines;
+      line_begin = p + 1;
+    }
+    if (p == end || *p != '<') return false;
+    if (lines) {
+      line_ += lines;
+      line_start_ = base_ + (line_begin - window_start_);
+    }
+    cur = p;
+    return true;
   }
   // Skips the BOM's bytes so that positions count from after them.
   void SkipWithoutPosition(std::size_t count) {

@@ -74,7 +74,7 @@ void XmlParser::FailNameStart(int c) {
   FailHere("Name starts with invalid character " + std::to_string(c < 0 ? 0 : c));
 }
 
-bool XmlParser::SkipWhitespace() {
+bool XmlParser::SkipWhitespaceRun() {
   bool skipped = false;
   for (;;) {
     const char* p = in_->cur;
@@ -92,7 +92,7 @@ bool XmlParser::SkipWhitespace() {
   }
 }
 
-void XmlParser::RequireWhitespace() {
+void XmlParser::RequireWhitespaceRun() {
   if (!IsWhitespace(Peek())) FailHere("Expected whitespace");
   SkipWhitespace();
 }
@@ -128,7 +128,7 @@ void XmlParser::ReadNameChars(std::string& out) {
 std::string_view XmlParser::ReadNameView() {
   const char* p = in_->cur;
   const char* end = in_->end;
-  while (p < end && kNameChar[static_cast<unsigned char>(*p)]) ++p;
+  while (kNameChar[static_cast<unsigned char>(*p)]) ++p;
   if (p == end) {
     name_.clear();
     ReadNameChars(name_);

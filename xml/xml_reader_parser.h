@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "xml/dom.h"
+#include "xml/xml_char_classes.h"
 #include "xml/xml_dtd_model.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_reader_input.h"
@@ -35,7 +36,7 @@ class XmlParser {
 
   struct Frame {
     explicit Frame(XmlByteSource& source) : input(source) {}
-    explicit Frame(std::string_view text) : input(text) {}
+    explicit Frame(const std::string& text) : input(text) {}
     XmlReaderInput input;
     XmlEntity* entity = nullptr;
     std::size_t open_depth = 0;  // open elements when the entity began
@@ -52,8 +53,27 @@ class XmlParser {
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
   void Advance(std::size_t count = 1) { in_->cur += count; }
-  bool SkipWhitespace();
-  void RequireWhitespace();
+  // Spaces and TABs inside the window are skipped here; line breaks and
+  // refills take the slow path.
+  bool SkipWhitespace() {
+    const char* p = in_->cur;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (p == in_->end || *p == '\n' || *p == '\r') return SkipWhitespaceRun();
+    const bool skipped = p != in_->cur;
+    in_->cur = p;
+    return skipped;
+  }
+  bool SkipWhitespaceRun();
+  void RequireWhitespace() {
+    // Mostly one space between attributes.
+    const char* p = in_->cur;
+    if (*p == ' ' && p + 1 < in_->end && !xml_classes::IsWhitespaceByte(p[1])) {
+      in_->cur = p + 1;
+      return;
+    }
+    RequireWhitespaceRun();
+  }
+  void RequireWhitespaceRun();
   void Expect(char c);
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
@@ -77,7 +97,8 @@ class XmlParser {
   void FlushText();
   void ParseMarkup();
   void ParseStartTag();
-  void ParseAttribute(XmlNode& element);
+  // Reads one attribute, links it at tail and returns its own next link.
+  XmlAttribute** ParseAttribute(XmlNode& element, XmlAttribute** tail);
   void AddAttributeDefaults(XmlNode& element);
   void ParseEndTag();
   void ParseBang();

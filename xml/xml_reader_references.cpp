@@ -115,7 +115,7 @@ std::string_view XmlParser::ReadAttributeValueView(bool allow_lt) {
     const char* start = in_->cur + 1;
     const char* p = start;
     const char* end = in_->end;
-    while (p < end && !(kScan[static_cast<unsigned char>(*p)] & stop)) ++p;
+    while (!(kScan[static_cast<unsigned char>(*p)] & stop)) ++p;
     if (p < end && *p == quote) {
       in_->cur = p + 1;
       return std::string_view(start, static_cast<std::size_t>(p - start));
