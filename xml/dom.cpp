@@ -105,7 +105,7 @@ XmlNode* XmlDocument::DocumentElement() const noexcept {
 XmlNode* XmlDocument::CreateElement(std::string_view name) {
   if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateElement");
   XmlNode* element = NewNode(XmlNodeType::Element);
-  element->name = CopyString(name);
+  element->name = Text(name);
   return element;
 }
 
@@ -121,12 +121,12 @@ void XmlDocument::SetAttribute(XmlNode& element, std::string_view name, std::str
   XmlAttribute** tail = &element.first_attribute;
   for (; *tail; tail = &(*tail)->next) {
     if ((*tail)->name == name) {
-      (*tail)->value = CopyString(value);
+      (*tail)->value = Text(value);
       return;
     }
   }
   if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateAttribute");
-  *tail = NewAttribute(CopyString(name), CopyString(value));
+  *tail = NewAttribute(Text(name), Text(value));
 }
 
 void XmlDocument::FailTextTooLong() {

@@ -21,29 +21,52 @@ enum class XmlNodeType : unsigned char {
   DocumentType,
 };
 
-// A byte string of the document: a pointer and a 32-bit length, packed into
-// 12 bytes so that a node's name and value share 24 bytes. Reads as a
-// std::string_view.
+// A byte string of the document in 12 packed bytes, so that a node's name
+// and value share 24 bytes: a 32-bit length, and either the bytes
+// themselves, for a text of up to 8 bytes, or a pointer to bytes that
+// outlive it. Reads as a std::string_view, valid while this object lives.
 struct [[gnu::packed]] XmlText {
-  const char* bytes = nullptr;
-  std::uint32_t length = 0;
+  static constexpr std::size_t kInlineSize = 8;
 
-  XmlText() = default;
+  XmlText() noexcept : bytes(nullptr), length(0) {}
   XmlText(std::string_view text) noexcept  // NOLINT: converts like a string_view
-      : bytes(text.data()), length(static_cast<std::uint32_t>(text.size())) {}
+      : bytes(nullptr), length(static_cast<std::uint32_t>(text.size())) {
+    if (length > kInlineSize) {
+      bytes = text.data();
+      return;
+    }
+    const char* from = text.data();
+    if (length >= 4) {  // two overlapping words cover 4 to 8 bytes
+      std::memcpy(inline_bytes, from, 4);
+      std::memcpy(inline_bytes + length - 4, from + length - 4, 4);
+    } else if (length > 0) {  // first, middle and last cover 1 to 3
+      inline_bytes[0] = from[0];
+      inline_bytes[length / 2] = from[length / 2];
+      inline_bytes[length - 1] = from[length - 1];
+    }
+  }
   XmlText(const char* text) noexcept : XmlText(std::string_view(text)) {}  // NOLINT
 
-  operator std::string_view() const noexcept { return {bytes, length}; }
-  std::string_view View() const noexcept { return {bytes, length}; }
-  const char* data() const noexcept { return bytes; }
+  operator std::string_view() const noexcept { return View(); }
+  std::string_view View() const noexcept { return {data(), length}; }
+  const char* data() const noexcept { return length > kInlineSize ? bytes : inline_bytes; }
   std::size_t size() const noexcept { return length; }
   bool empty() const noexcept { return length == 0; }
 
-  friend bool operator==(XmlText a, std::string_view b) noexcept { return a.View() == b; }
-  friend bool operator==(XmlText a, XmlText b) noexcept { return a.View() == b.View(); }
-  friend bool operator==(XmlText a, const char* b) noexcept {
+  friend bool operator==(const XmlText& a, std::string_view b) noexcept { return a.View() == b; }
+  friend bool operator==(const XmlText& a, const XmlText& b) noexcept {
+    return a.View() == b.View();
+  }
+  friend bool operator==(const XmlText& a, const char* b) noexcept {
     return a.View() == std::string_view(b);
   }
+
+ private:
+  union {
+    const char* bytes;
+    char inline_bytes[kInlineSize];
+  };
+  std::uint32_t length;
 };
 
 // 32 bytes: name, value and the next attribute in creation order.
@@ -141,9 +164,14 @@ class XmlDocument {
   XmlNode* NewNode(XmlNodeType type) {
     return new (records_.Allocate(sizeof(XmlNode), alignof(XmlNode))) XmlNode(type);
   }
-  XmlAttribute* NewAttribute(XmlText name, XmlText value) {
+  XmlAttribute* NewAttribute(const XmlText& name, const XmlText& value) {
     return new (records_.Allocate(sizeof(XmlAttribute), alignof(XmlAttribute)))
         XmlAttribute{name, value};
+  }
+  // A text of the document with the bytes of text: held in place when short,
+  // else copied into the document.
+  XmlText Text(std::string_view text) {
+    return text.size() > XmlText::kInlineSize ? XmlText(CopyString(text)) : XmlText(text);
   }
   // Copies the bytes into the document. Fails with std::length_error for a
   // text of 4 GiB or more.

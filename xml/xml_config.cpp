@@ -70,7 +70,7 @@ void TXMLConfig::SetValue(std::string_view path, std::string_view value) {
   if (!element) return;
   if (XmlAttribute* existing = element->FindAttribute(attribute)) {
     if (existing->value == value) return;
-    existing->value = document_->CopyString(value);
+    existing->value = document_->Text(value);
   } else {
     document_->SetAttribute(*element, attribute, value);
   }

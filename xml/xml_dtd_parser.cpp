@@ -31,7 +31,7 @@ void XmlParser::ParseDoctype() {
   doctype_seen_ = true;
   RequireWhitespace();
   ReadName(name_);
-  AppendNode(&document_.Root(), XmlNodeType::DocumentType, document_.CopyString(name_), {});
+  AppendNode(&document_.Root(), XmlNodeType::DocumentType, document_.Text(name_), {});
   SkipWhitespace();
   if (ParseExternalId(false)) {
     has_external_subset_ = true;

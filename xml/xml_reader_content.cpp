@@ -98,14 +98,14 @@ void XmlParser::FlushText() {
   if (state_ != State::kInRoot) {
     if (text_has_data_) Fail("Illegal at document level", text_place_);
   } else if (text_has_data_ || (flags_ & xrfPreserveWhiteSpace)) {
-    AppendNode(CurrentParent(), XmlNodeType::Text, {}, document_.CopyString(text_));
+    AppendNode(CurrentParent(), XmlNodeType::Text, {}, document_.Text(text_));
   }
   text_.clear();
   text_has_data_ = false;
 }
 
-void XmlParser::AppendNode(XmlNode* parent, XmlNodeType type, std::string_view name,
-                           std::string_view value) {
+void XmlParser::AppendNode(XmlNode* parent, XmlNodeType type, const XmlText& name,
+                           const XmlText& value) {
   XmlNode* node = document_.NewNode(type);
   node->name = name;
   node->value = value;
@@ -141,6 +141,10 @@ void XmlParser::ParseStartTag() {
   state_ = State::kInRoot;
   XmlAttribute** tail = &element->first_attribute;
   for (;;) {
+    if (XmlAttribute** next = ParsePlainAttribute(*element, tail)) {
+      tail = next;
+      continue;
+    }
     int c = Peek();
     if (c == '>') {
       Advance();
@@ -161,25 +165,43 @@ void XmlParser::ParseStartTag() {
   if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element);
 }
 
+XmlAttribute** XmlParser::ParsePlainAttribute(XmlNode& element, XmlAttribute** tail) {
+  const char* p = in_->cur;
+  if (p[0] != ' ' || !kNameStart[static_cast<unsigned char>(p[1])]) return nullptr;
+  const char* name_end = p + 2;
+  while (kNameChar[static_cast<unsigned char>(*name_end)]) ++name_end;
+  const char quote = name_end[1];
+  if (name_end[0] != '=' || (quote != '"' && quote != '\'')) return nullptr;
+  const std::uint8_t stop =
+      (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
+  const char* value_end = name_end + 2;
+  while (!(kScan[static_cast<unsigned char>(*value_end)] & stop)) ++value_end;
+  if (value_end == in_->end || *value_end != quote) return nullptr;
+  in_->cur = name_end;
+  XmlText name = InternAttributeName(element, std::string_view(p + 1, name_end));
+  XmlAttribute* attribute =
+      document_.NewAttribute(name, document_.Text(std::string_view(name_end + 2, value_end)));
+  in_->cur = value_end + 1;
+  *tail = attribute;
+  return &attribute->next;
+}
+
+void XmlParser::FailDuplicateAttribute(std::size_t name_size) {
+  // A name holds no line break: it starts name_size bytes back.
+  XmlTextPlace name_place = Here();
+  if (!InEntity()) name_place.pos -= static_cast<int>(name_size);
+  Fail("Duplicate attribute", name_place);
+}
+
 XmlAttribute** XmlParser::ParseAttribute(XmlNode& element, XmlAttribute** tail) {
   if (!IsNameStart(Peek())) FailNameStart(Peek());
-  std::string_view name = names_.Intern(ReadNameView());
-  // Interned names of one element share their copy unless the cache slot
-  // was taken by another name in between: pointers first, then bytes.
-  for (XmlAttribute* a = element.first_attribute; a; a = a->next) {
-    if (a->name.data() == name.data() || a->name == name) {
-      // A name holds no line break: it starts name.size() bytes back.
-      XmlTextPlace name_place = Here();
-      if (!InEntity()) name_place.pos -= static_cast<int>(name.size());
-      Fail("Duplicate attribute", name_place);
-    }
-  }
+  XmlText name = InternAttributeName(element, ReadNameView());
   SkipWhitespace();
   if (Peek() != '=') FailHere("Expected \"=\"");
   Advance();
   SkipWhitespace();
   std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  XmlAttribute* attribute = document_.NewAttribute(name, document_.CopyString(value));
+  XmlAttribute* attribute = document_.NewAttribute(name, document_.Text(value));
   *tail = attribute;
   return &attribute->next;
 }
@@ -235,13 +257,13 @@ void XmlParser::ParseComment(XmlNode* parent) {
   bool controls = flags_ & xrfAllowSpecialCharsInComments;
   ReadMarkupUntil("--", value_, controls, "Unterminated comment", Here());
   Expect('>');
-  if (parent) AppendNode(parent, XmlNodeType::Comment, {}, document_.CopyString(value_));
+  if (parent) AppendNode(parent, XmlNodeType::Comment, {}, document_.Text(value_));
 }
 
 void XmlParser::ParseCData() {
   if (state_ != State::kInRoot) FailHere("Illegal at document level");
   ReadMarkupUntil("]]>", value_, false, "Unterminated CDATA section", Here());
-  AppendNode(CurrentParent(), XmlNodeType::CData, {}, document_.CopyString(value_));
+  AppendNode(CurrentParent(), XmlNodeType::CData, {}, document_.Text(value_));
 }
 
 void XmlParser::ParseProcessingInstruction(XmlNode* parent) {
@@ -253,7 +275,7 @@ void XmlParser::ParseProcessingInstruction(XmlNode* parent) {
                         : "'xml' is a reserved word; it must be lowercase",
          name_place);
   }
-  std::string_view target = parent ? names_.Intern(name_) : std::string_view();
+  XmlText target = parent ? names_.Intern(name_) : XmlText();
   value_.clear();
   if (in_->StartsWith("?>")) {
     Advance(2);
@@ -262,7 +284,7 @@ void XmlParser::ParseProcessingInstruction(XmlNode* parent) {
     ReadMarkupUntil("?>", value_, false, "Unterminated processing instruction", Here());
   }
   if (parent) {
-    AppendNode(parent, XmlNodeType::ProcessingInstruction, target, document_.CopyString(value_));
+    AppendNode(parent, XmlNodeType::ProcessingInstruction, target, document_.Text(value_));
   }
 }
 

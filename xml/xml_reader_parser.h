@@ -99,6 +99,20 @@ class XmlParser {
   void ParseStartTag();
   // Reads one attribute, links it at tail and returns its own next link.
   XmlAttribute** ParseAttribute(XmlNode& element, XmlAttribute** tail);
+  // The common form, one space, name="value" with a plain value, wholly in
+  // the window: read without lookahead checks. None, with nothing consumed,
+  // for anything else.
+  XmlAttribute** ParsePlainAttribute(XmlNode& element, XmlAttribute** tail);
+  // The interned name; fails for a name the element already has. The
+  // cursor is just behind the name.
+  XmlText InternAttributeName(const XmlNode& element, std::string_view name_bytes) {
+    XmlText name = names_.Intern(name_bytes);
+    for (const XmlAttribute* a = element.first_attribute; a; a = a->next) {
+      if (a->name == name) FailDuplicateAttribute(name.size());
+    }
+    return name;
+  }
+  [[noreturn, gnu::cold]] void FailDuplicateAttribute(std::size_t name_size);
   void AddAttributeDefaults(XmlNode& element);
   void ParseEndTag();
   void ParseBang();
@@ -108,7 +122,7 @@ class XmlParser {
   void ReadMarkupUntil(std::string_view terminator, std::string& out, bool allow_controls,
                        std::string_view unterminated, XmlTextPlace start);
   XmlNode* CurrentParent() { return open_.empty() ? &document_.Root() : open_.back(); }
-  void AppendNode(XmlNode* parent, XmlNodeType type, std::string_view name, std::string_view value);
+  void AppendNode(XmlNode* parent, XmlNodeType type, const XmlText& name, const XmlText& value);
 
   // References and attribute values.
   void ParseContentReference();

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,16 +117,27 @@ int RunPeakChild(const std::string& parser_name, const std::string& file) {
   return 2;
 }
 
-// Mean seconds per iteration of each benchmark run, by name.
+// Seconds per iteration of each repetition of each benchmark, by name.
 class CapturingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      seconds[run.run_name.function_name] = run.real_accumulated_time / run.iterations;
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+        repetitions_[run.run_name.function_name].push_back(run.real_accumulated_time /
+                                                           run.iterations);
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> seconds;
+  double MedianSeconds(const std::string& name) {
+    std::vector<double>& times = repetitions_[name];
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> repetitions_;
 };
 
 }  // namespace
@@ -141,7 +153,8 @@ int main(int argc, char** argv) {
                                      for (auto _ : state) parser.read(file);
                                    })
           ->Unit(benchmark::kMillisecond)
-          ->MinTime(2.0);
+          ->MinTime(0.5)
+          ->Repetitions(5);
     }
   }
   benchmark::Initialize(&argc, argv);
@@ -150,10 +163,10 @@ int main(int argc, char** argv) {
 
   for (const auto& [label, file] : files) {
     std::printf("\n%s names, %.1f MB:\n", label.c_str(), std::filesystem::file_size(file) / 1e6);
-    double our_seconds = reporter.seconds["ours/" + label];
+    double our_seconds = reporter.MedianSeconds("ours/" + label);
     long our_peak = MeasurePeakKiB(argv[0], "ours", file);
     for (const Parser& parser : kParsers) {
-      double seconds = reporter.seconds[std::string(parser.name) + "/" + label];
+      double seconds = reporter.MedianSeconds(std::string(parser.name) + "/" + label);
       long peak = MeasurePeakKiB(argv[0], parser.name, file);
       std::printf("  %-8s %8.1f ms  peak %7.1f MB   ours/this: time %.2f, memory %.2f\n",
                   parser.name, seconds * 1e3, peak / 1024.0,
