@@ -130,7 +130,7 @@ void XmlDocument::SetAttribute(XmlNode& element, std::string_view name, std::str
 }
 
 void XmlDocument::FailTextTooLong() {
-  throw std::length_error("A text of 4 GiB or more cannot be held in a document");
+  throw std::length_error("A text of 2 GiB or more cannot be held in a document");
 }
 
 }  // namespace mf

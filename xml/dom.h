@@ -3,6 +3,7 @@
 // without recursion. Texts are UTF-8 byte strings, never validated.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,40 +22,69 @@ enum class XmlNodeType : unsigned char {
   DocumentType,
 };
 
-// A byte string of the document in 12 packed bytes, so that a node's name
-// and value share 24 bytes: a 32-bit length, and either the bytes
-// themselves, for a text of up to 8 bytes, or a pointer to bytes that
-// outlive it. Reads as a std::string_view, valid while this object lives.
-struct [[gnu::packed]] XmlText {
-  static constexpr std::size_t kInlineSize = 8;
+// A byte string of the document in 12 bytes, so that a node's name and
+// value share 24 bytes: a text of up to 11 bytes is held in place, its
+// length in the last byte with the top bit set; a longer one is a pointer
+// to bytes that outlive it and a 31-bit length. Reads as a
+// std::string_view, valid while this object lives.
+class XmlText {
+ public:
+  static constexpr std::size_t kInlineSize = 11;
+  static constexpr std::size_t kMaxSize = 0x7FFFFFFF;
 
-  XmlText() noexcept : bytes(nullptr), length(0) {}
-  XmlText(std::string_view text) noexcept  // NOLINT: converts like a string_view
-      : bytes(nullptr), length(static_cast<std::uint32_t>(text.size())) {
-    if (length > kInlineSize) {
-      bytes = text.data();
+  XmlText() noexcept { Point(nullptr, 0); }
+  XmlText(std::string_view text) noexcept {  // NOLINT: converts like a string_view
+    const std::size_t n = text.size();
+    if (n > kInlineSize) {
+      Point(text.data(), static_cast<std::uint32_t>(n));
       return;
     }
-    const char* from = text.data();
-    if (length >= 4) {  // two overlapping words cover 4 to 8 bytes
-      std::memcpy(inline_bytes, from, 4);
-      std::memcpy(inline_bytes + length - 4, from + length - 4, 4);
-    } else if (length > 0) {  // first, middle and last cover 1 to 3
-      inline_bytes[0] = from[0];
-      inline_bytes[length / 2] = from[length / 2];
-      inline_bytes[length - 1] = from[length - 1];
+    // Built in two words and stored once; unused bytes are zero, so equal
+    // short texts have equal bytes.
+    std::uint64_t low = 0;
+    std::uint32_t high = static_cast<std::uint32_t>(kInlineFlag | n) << 24;
+    if constexpr (std::endian::native == std::endian::little) {
+      const char* from = text.data();
+      if (n >= 8) {  // two overlapping words cover 8 to 11 bytes
+        low = Load<std::uint64_t>(from);
+        if (n > 8)
+          high |= static_cast<std::uint32_t>(Load<std::uint64_t>(from + n - 8) >> (8 * (16 - n)));
+      } else if (n >= 4) {
+        low = Load<std::uint32_t>(from) | std::uint64_t{Load<std::uint32_t>(from + n - 4)}
+                                              << (8 * (n - 4));
+      } else if (n > 0) {  // first, middle and last cover 1 to 3
+        low = std::uint64_t{static_cast<unsigned char>(from[0])} |
+              std::uint64_t{static_cast<unsigned char>(from[n / 2])} << (8 * (n / 2)) |
+              std::uint64_t{static_cast<unsigned char>(from[n - 1])} << (8 * (n - 1));
+      }
+      std::memcpy(raw_, &low, 8);
+      std::memcpy(raw_ + 8, &high, 4);
+    } else {
+      std::memset(raw_, 0, sizeof raw_);
+      std::memcpy(raw_, text.data(), n);
+      raw_[kTag] = static_cast<char>(kInlineFlag | n);
     }
   }
   XmlText(const char* text) noexcept : XmlText(std::string_view(text)) {}  // NOLINT
 
   operator std::string_view() const noexcept { return View(); }
-  std::string_view View() const noexcept { return {data(), length}; }
-  const char* data() const noexcept { return length > kInlineSize ? bytes : inline_bytes; }
-  std::size_t size() const noexcept { return length; }
-  bool empty() const noexcept { return length == 0; }
+  std::string_view View() const noexcept { return {data(), size()}; }
+  const char* data() const noexcept {
+    if (IsInline()) return raw_;
+    const char* pointer;
+    std::memcpy(&pointer, raw_, sizeof pointer);
+    return pointer;
+  }
+  std::size_t size() const noexcept {
+    if (IsInline()) return static_cast<unsigned char>(raw_[kTag]) & ~kInlineFlag;
+    const auto* b = reinterpret_cast<const unsigned char*>(raw_ + 8);
+    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::size_t>(b[3]) << 24;
+  }
+  bool empty() const noexcept { return size() == 0; }
 
   friend bool operator==(const XmlText& a, std::string_view b) noexcept { return a.View() == b; }
   friend bool operator==(const XmlText& a, const XmlText& b) noexcept {
+    if (a.IsInline() && b.IsInline()) return std::memcmp(a.raw_, b.raw_, sizeof a.raw_) == 0;
     return a.View() == b.View();
   }
   friend bool operator==(const XmlText& a, const char* b) noexcept {
@@ -62,11 +92,23 @@ struct [[gnu::packed]] XmlText {
   }
 
  private:
-  union {
-    const char* bytes;
-    char inline_bytes[kInlineSize];
-  };
-  std::uint32_t length;
+  static constexpr std::size_t kTag = 11;
+  static constexpr unsigned kInlineFlag = 0x80;
+
+  template <typename Word>
+  static Word Load(const char* bytes) noexcept {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  bool IsInline() const noexcept { return static_cast<unsigned char>(raw_[kTag]) & kInlineFlag; }
+  void Point(const char* bytes, std::uint32_t length) noexcept {
+    static_assert(sizeof bytes == 8);
+    std::memcpy(raw_, &bytes, sizeof bytes);
+    for (int i = 0; i < 4; ++i) raw_[8 + i] = static_cast<char>(length >> (8 * i));
+  }
+
+  char raw_[12];
 };
 
 // 32 bytes: name, value and the next attribute in creation order.
@@ -139,6 +181,8 @@ struct XmlNode {
   }
 };
 
+static_assert(sizeof(XmlAttribute) == 32 && sizeof(XmlNode) == 72);
+
 class XmlDocument {
  public:
   XmlDocument();
@@ -174,7 +218,7 @@ class XmlDocument {
     return text.size() > XmlText::kInlineSize ? XmlText(CopyString(text)) : XmlText(text);
   }
   // Copies the bytes into the document. Fails with std::length_error for a
-  // text of 4 GiB or more.
+  // text of 2 GiB or more.
   std::string_view CopyString(std::string_view text) {
     if (text.empty()) return std::string_view();
     if (text.size() > kMaxTextSize) FailTextTooLong();
@@ -184,7 +228,7 @@ class XmlDocument {
   }
 
  private:
-  static constexpr std::size_t kMaxTextSize = 0xFFFFFFFFu;
+  static constexpr std::size_t kMaxTextSize = XmlText::kMaxSize;
   [[noreturn]] static void FailTextTooLong();
 
   XmlArena records_;

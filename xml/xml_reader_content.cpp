@@ -141,10 +141,7 @@ void XmlParser::ParseStartTag() {
   state_ = State::kInRoot;
   XmlAttribute** tail = &element->first_attribute;
   for (;;) {
-    if (XmlAttribute** next = ParsePlainAttribute(*element, tail)) {
-      tail = next;
-      continue;
-    }
+    tail = ParsePlainAttributes(*element, tail);
     int c = Peek();
     if (c == '>') {
       Advance();
@@ -156,6 +153,8 @@ void XmlParser::ParseStartTag() {
       Advance();
       Expect('>');
       if (open_.empty()) state_ = State::kEpilog;
+      // As the text that follows would: whitespace up to a tag is dropped.
+      if (!(flags_ & xrfPreserveWhiteSpace)) in_->SkipWhitespaceBeforeTag();
       break;
     }
     RequireWhitespace();
@@ -165,25 +164,27 @@ void XmlParser::ParseStartTag() {
   if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element);
 }
 
-XmlAttribute** XmlParser::ParsePlainAttribute(XmlNode& element, XmlAttribute** tail) {
-  const char* p = in_->cur;
-  if (p[0] != ' ' || !kNameStart[static_cast<unsigned char>(p[1])]) return nullptr;
-  const char* name_end = p + 2;
-  while (kNameChar[static_cast<unsigned char>(*name_end)]) ++name_end;
-  const char quote = name_end[1];
-  if (name_end[0] != '=' || (quote != '"' && quote != '\'')) return nullptr;
+XmlAttribute** XmlParser::ParsePlainAttributes(XmlNode& element, XmlAttribute** tail) {
   const std::uint8_t stop =
       (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
-  const char* value_end = name_end + 2;
-  while (!(kScan[static_cast<unsigned char>(*value_end)] & stop)) ++value_end;
-  if (value_end == in_->end || *value_end != quote) return nullptr;
-  in_->cur = name_end;
-  XmlText name = InternAttributeName(element, std::string_view(p + 1, name_end));
-  XmlAttribute* attribute =
-      document_.NewAttribute(name, document_.Text(std::string_view(name_end + 2, value_end)));
-  in_->cur = value_end + 1;
-  *tail = attribute;
-  return &attribute->next;
+  for (;;) {
+    const char* p = in_->cur;
+    if (p[0] != ' ' || !kNameStart[static_cast<unsigned char>(p[1])]) return tail;
+    const char* name_end = p + 2;
+    while (kNameChar[static_cast<unsigned char>(*name_end)]) ++name_end;
+    const char quote = name_end[1];
+    if (name_end[0] != '=' || (quote != '"' && quote != '\'')) return tail;
+    const char* value_end = name_end + 2;
+    while (!(kScan[static_cast<unsigned char>(*value_end)] & stop)) ++value_end;
+    if (value_end == in_->end || *value_end != quote) return tail;
+    in_->cur = name_end;
+    XmlText name = InternAttributeName(element, std::string_view(p + 1, name_end));
+    XmlAttribute* attribute =
+        document_.NewAttribute(name, document_.Text(std::string_view(name_end + 2, value_end)));
+    in_->cur = value_end + 1;
+    *tail = attribute;
+    tail = &attribute->next;
+  }
 }
 
 void XmlParser::FailDuplicateAttribute(std::size_t name_size) {

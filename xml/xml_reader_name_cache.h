@@ -1,4 +1,4 @@
-// Names repeat (every cell has the same attribute names): a name of up to 8
+// Names repeat (every cell has the same attribute names): a name of up to 11
 // bytes is held by the node's text itself, and a small direct-mapped cache
 // lets repeated longer names share one copy in the document's arena. Its
 // size is fixed, so distinct names cost no memory beyond the tree.

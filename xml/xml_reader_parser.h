@@ -99,10 +99,10 @@ class XmlParser {
   void ParseStartTag();
   // Reads one attribute, links it at tail and returns its own next link.
   XmlAttribute** ParseAttribute(XmlNode& element, XmlAttribute** tail);
-  // The common form, one space, name="value" with a plain value, wholly in
-  // the window: read without lookahead checks. None, with nothing consumed,
-  // for anything else.
-  XmlAttribute** ParsePlainAttribute(XmlNode& element, XmlAttribute** tail);
+  // Attributes of the common form, one space, name="value" with a plain
+  // value, wholly in the window: read without lookahead checks, up to the
+  // first that is not. Returns the link behind the last one read.
+  XmlAttribute** ParsePlainAttributes(XmlNode& element, XmlAttribute** tail);
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
   XmlText InternAttributeName(const XmlNode& element, std::string_view name_bytes) {

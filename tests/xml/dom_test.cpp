@@ -23,6 +23,32 @@ TEST(XmlDom, AttributesKeepCreationOrderAndPlaceOnUpdate) {
   EXPECT_EQ(order, "create=True;position=False;");
 }
 
+// Texts up to 11 bytes live inside the node, longer ones in the arena.
+TEST(XmlDom, TextsOfEveryLengthKeepTheirBytes) {
+  XmlDocument doc;
+  XmlNode* e = doc.CreateElement("e");
+  for (std::size_t n = 0; n <= 24; ++n) {
+    std::string bytes;
+    for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>('a' + i % 26);
+    bytes += std::string(n % 3, '\0');  // bytes after a NUL count too
+    const XmlText text(bytes);
+    EXPECT_EQ(text.View(), bytes) << n;
+    std::string other_buffer = bytes;
+    EXPECT_TRUE(XmlText(other_buffer) == text) << n;
+    if (n > 0) {
+      EXPECT_FALSE(XmlText(bytes.substr(1)) == text) << n;
+    }
+    doc.SetAttribute(*e, "a" + std::to_string(n), bytes);
+  }
+  for (std::size_t n = 0; n <= 24; ++n) {
+    XmlAttribute* a = e->FindAttribute("a" + std::to_string(n));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->value.size(), n + n % 3) << n;
+  }
+  doc.SetAttribute(*e, "a5", "a much longer value than before");
+  EXPECT_EQ(e->FindAttribute("a5")->value, "a much longer value than before");
+}
+
 TEST(XmlDom, BadNamesAndASecondRootFailWithTheDocumentLayersMessages) {
   XmlDocument doc;
   doc.AppendChild(doc.Root(), doc.CreateElement("CONFIG"));

@@ -276,10 +276,18 @@ TEST(XmlReader, LineEndsAndPositions) {
       {"<a><!--\r\n--><?p\r\n?>\r\n<![CDATA[\r\n]]></b>",
        {"Unmatching element end tag (expected \"</a>\")", 5, 6}},
   });
+  // Indentation between tags, with every kind of line end.
+  EXPECT_EQ(Read("<a><b/>\r\n" + std::string(10, ' ') + "<b/>\r" + std::string(9, ' ') +
+                 "\n<b/>\n" + std::string(16, ' ') + "</c>"),
+            (Outcome{"Unmatching element end tag (expected \"</a>\")", 5, 19}));
   // Errors far into a stream, past many 4096-byte blocks.
   std::string big = "<a>";
   for (int i = 0; i < 20000; ++i) big += "<b c=\"some value\">text</b>\n";
   EXPECT_EQ(Read(big + "<b\x01"), (Outcome{"Expected whitespace", 20001, 3}));
+  // Indented empty elements whose line ends and indentation straddle blocks.
+  std::string indented = "<a>\r\n";
+  for (int i = 0; i < 20000; ++i) indented += "<b c=\"v\"/>\r\n" + std::string(i % 13, ' ');
+  EXPECT_EQ(Read(indented + "<b\x01"), (Outcome{"Expected whitespace", 20002, 3 + 19999 % 13}));
 }
 
 TEST(XmlReader, AttributeValuesKeepTheirBytesWithTheStoresFlags) {
@@ -314,6 +322,31 @@ TEST(XmlReader, AttributeValuesWithoutTheStoresFlags) {
       0);
 }
 
+// Names and values of every length around the ones a node holds in place.
+TEST(XmlReader, NamesAndValuesOfAnyLengthReadBack) {
+  std::string document = "<r";
+  std::string expected;
+  for (int n = 1; n <= 14; ++n) {
+    std::string name = "n" + std::string(n - 1, static_cast<char>('a' + n));
+    std::string value = std::string(n, static_cast<char>('A' + n)) + std::to_string(n);
+    document += " " + name + "=\"" + value + "\"";
+    expected += name + "=" + value + ";";
+  }
+  XmlDocument read;
+  ASSERT_EQ(Read(document + "><" + std::string(12, 'e') + "/></r>", kStoreFlags, read), Outcome{});
+  std::string seen;
+  for (XmlAttribute* a = read.DocumentElement()->first_attribute; a; a = a->next) {
+    seen += std::string(a->name) + "=" + std::string(a->value) + ";";
+  }
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(read.DocumentElement()->first_child->name, std::string(12, 'e'));
+  ExpectOutcomes({
+      {"<a bbbbbbbbbbbbb=\"1\" c=\"\" bbbbbbbbbbbbb=\"2\"/>", {"Duplicate attribute", 1, 27}},
+      {"<a bbbbbbbbbbb=\"1\" bbbbbbbbbbb='2'/>", {"Duplicate attribute", 1, 20}},
+      {"<a b=\"1\"  b=\"2\"/>", {"Duplicate attribute", 1, 11}},
+  });
+}
+
 TEST(XmlReader, TextNodesAndWhitespace) {
   XmlDocument document;
   ASSERT_EQ(Read("<!--c--><?p d?><r>\r\n  x&amp;&#65;\r\ny<!--k-->  <![CDATA[<&>]]></r>\n<!--e-->",
@@ -330,6 +363,10 @@ TEST(XmlReader, TextNodesAndWhitespace) {
     seen += std::to_string(static_cast<int>(n->type)) + "[" + std::string(n->value) + "]";
   }
   EXPECT_EQ(seen, "2[x&A\ny]4[k]3[<&>]");
+
+  XmlDocument after_empty_element;
+  ASSERT_EQ(Read("<r><b/>  x</r>", kStoreFlags, after_empty_element), Outcome{});
+  EXPECT_EQ(after_empty_element.DocumentElement()->last_child->value, "  x");
 
   XmlDocument preserved;
   ASSERT_EQ(Read("<r> <b/> </r>", xrfPreserveWhiteSpace, preserved), Outcome{});
