@@ -1,5 +1,6 @@
 #include "xml/dom.h"
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -10,20 +11,28 @@
 namespace mf {
 namespace {
 
-bool IsNameStartByte(unsigned char c) noexcept {
+constexpr bool IsNameStartByte(unsigned c) noexcept {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool IsNameByte(unsigned char c) noexcept {
+constexpr bool IsNameByte(unsigned c) noexcept {
   return IsNameStartByte(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
+
+// Per byte: 1 for a name byte, 3 for a name start byte.
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+  std::array<unsigned char, 256> table{};
+  for (unsigned c = 0; c < 256; ++c)
+    table[c] = (IsNameByte(c) ? 1 : 0) | (IsNameStartByte(c) ? 2 : 0);
+  return table;
+}();
 
 }  // namespace
 
 bool IsXmlName(std::string_view name) noexcept {
-  if (name.empty() || !IsNameStartByte(static_cast<unsigned char>(name[0]))) return false;
+  if (name.empty() || !(kNameBytes[static_cast<unsigned char>(name[0])] & 2)) return false;
   for (char c : name.substr(1)) {
-    if (!IsNameByte(static_cast<unsigned char>(c))) return false;
+    if (!kNameBytes[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }
@@ -125,6 +134,11 @@ void XmlDocument::SetAttribute(XmlNode& element, std::string_view name, std::str
       return;
     }
   }
+  AppendAttribute(tail, name, value);
+}
+
+void XmlDocument::AppendAttribute(XmlAttribute** tail, std::string_view name,
+                                  std::string_view value) {
   if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateAttribute");
   *tail = NewAttribute(Text(name), Text(value));
 }

@@ -203,6 +203,9 @@ class XmlDocument {
   // Sets or adds the attribute; a new one goes last in creation order.
   // EDOMError "EDOMError in DOMDocument.CreateAttribute" for a bad name.
   void SetAttribute(XmlNode& element, std::string_view name, std::string_view value);
+  // Adds a new attribute at tail, the end link of an element's attributes;
+  // fails like SetAttribute for a bad name.
+  void AppendAttribute(XmlAttribute** tail, std::string_view name, std::string_view value);
 
   // Unchecked building blocks for the reader; everything lives in the arena.
   XmlNode* NewNode(XmlNodeType type) {

@@ -68,12 +68,16 @@ void TXMLConfig::SetValue(std::string_view path, std::string_view value) {
   std::string_view attribute;
   XmlNode* element = ResolvePath(path, true, attribute);
   if (!element) return;
-  if (XmlAttribute* existing = element->FindAttribute(attribute)) {
-    if (existing->value == value) return;
-    existing->value = document_->Text(value);
-  } else {
-    document_->SetAttribute(*element, attribute, value);
+  XmlAttribute** tail = &element->first_attribute;
+  for (; *tail; tail = &(*tail)->next) {
+    if ((*tail)->name == attribute) {
+      if ((*tail)->value == value) return;
+      (*tail)->value = document_->Text(value);
+      modified_ = true;
+      return;
+    }
   }
+  document_->AppendAttribute(tail, attribute, value);
   modified_ = true;
 }
 
