@@ -12,9 +12,6 @@
 namespace mf {
 namespace {
 
-const char kSentences[] =
-    "\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Cancel to kill the program.";
-
 // Raises from its event handler, as a failing command does.
 class FailingReceiver : public QObject {
  public:

@@ -13,6 +13,10 @@
 
 namespace mf {
 
+// What every error dialog's text ends with, after the message.
+inline constexpr char kSentences[] =
+    "\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Cancel to kill the program.";
+
 struct ExitRequested {
   int status;
 };

@@ -11,15 +11,6 @@
 namespace mf {
 namespace {
 
-const char kSentences[] =
-    "\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Cancel to kill the program.";
-
-std::string ReadFile(const char* name) {
-  QFile file(QString::fromLatin1(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
-}
-
 bool IsNumberFrom1To10000(const std::string& text) {
   static const std::regex number("[1-9][0-9]{0,4}");
   return std::regex_match(text, number) && std::stoi(text) <= 10000;

@@ -7,15 +7,6 @@
 namespace mf {
 namespace {
 
-const char kSentences[] =
-    "\r\n\r\nPress OK to ignore and risk data corruption.\r\nPress Cancel to kill the program.";
-
-std::string ReadFile(const char* name) {
-  QFile file(QString::fromLatin1(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
-}
-
 class WindowFileCommandsTest : public WindowFixture {
  protected:
   std::vector<std::string> AllCells() const {

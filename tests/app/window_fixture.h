@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,13 @@
 #include "reporting_fixture.h"
 
 namespace mf {
+
+// The bytes of a file in the working directory; empty when it cannot be read.
+inline std::string ReadFile(const char* name) {
+  QFile file(QString::fromLatin1(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
 
 class WindowFixture : public ReportingFixture {
  protected:
