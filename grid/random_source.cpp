@@ -10,7 +10,9 @@ TRandomSource::TRandomSource() : TRandomSource(&platform::TickCount) {}
 
 TRandomSource::TRandomSource(TickSource ticks) : ticks_(std::move(ticks)) {}
 
-void TRandomSource::Randomize() { RandSeed = static_cast<std::int32_t>(ticks_()); }
+void TRandomSource::Randomize() {
+  RandSeed = static_cast<std::int32_t>(ticks_());
+}
 
 std::uint32_t TRandomSource::Draw() {
   if (RandSeed != recorded_seed_) state_index_ = kNeverSeeded;

@@ -4,7 +4,9 @@
 
 namespace mf {
 
-int TStringGridStrings::Count() const { return grid_.ColCount(); }
+int TStringGridStrings::Count() const {
+  return grid_.ColCount();
+}
 
 std::string TStringGridStrings::Get(int index) const {
   if (index < 0 || index >= grid_.ColCount()) return std::string();
