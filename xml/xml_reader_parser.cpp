@@ -194,33 +194,36 @@ void XmlParser::ParseXmlDeclaration() {
   if (latin1) in_->SwitchToLatin1();
 }
 
-void XmlParser::ReadDeclarationValueStart(std::string_view keyword) {
+char XmlParser::ReadDeclarationValueStart(std::string_view keyword) {
   ExpectKeyword(keyword);
   SkipWhitespace();
   Expect('=');
   SkipWhitespace();
   int quote = Peek();
   if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
+  Advance();
+  return static_cast<char>(quote);
+}
+
+std::string XmlParser::ReadShortDeclarationValue(char quote) {
+  std::string value;
+  for (int c = Peek(); value.size() < 3 && c != XmlReaderInput::kEnd && c != quote; c = Peek()) {
+    value += static_cast<char>(c);
+    Advance();
+  }
+  return value;
 }
 
 void XmlParser::ParseVersion() {
-  ReadDeclarationValueStart("version");
-  char quote = *in_->cur;
-  Advance();
+  char quote = ReadDeclarationValueStart("version");
   XmlTextPlace start = Here();
-  std::string version;
-  for (int c = Peek(); version.size() < 3 && c != XmlReaderInput::kEnd && c != quote; c = Peek()) {
-    version += static_cast<char>(c);
-    Advance();
-  }
+  std::string version = ReadShortDeclarationValue(quote);
   if (version != "1.0" && version != "1.1") Fail("Illegal version number", start);
   Expect(quote);
 }
 
 void XmlParser::ParseEncoding() {
-  ReadDeclarationValueStart("encoding");
-  char quote = *in_->cur;
-  Advance();
+  char quote = ReadDeclarationValueStart("encoding");
   XmlTextPlace start = Here();
   value_.clear();
   if (IsAsciiLetter(Peek())) {
@@ -239,15 +242,9 @@ void XmlParser::ParseEncoding() {
 }
 
 void XmlParser::ParseStandalone() {
-  ReadDeclarationValueStart("standalone");
-  char quote = *in_->cur;
-  Advance();
+  char quote = ReadDeclarationValueStart("standalone");
   XmlTextPlace start = Here();
-  std::string value;
-  for (int c = Peek(); value.size() < 3 && c != XmlReaderInput::kEnd && c != quote; c = Peek()) {
-    value += static_cast<char>(c);
-    Advance();
-  }
+  std::string value = ReadShortDeclarationValue(quote);
   if (value != "yes" && value != "no") {
     Fail("Only \"yes\" or \"no\" are permitted as values of \"standalone\"", start);
   }

@@ -88,7 +88,10 @@ class XmlParser {
   void ParseVersion();
   void ParseEncoding();
   void ParseStandalone();
-  void ReadDeclarationValueStart(std::string_view keyword);
+  // Reads keyword, "=" and the opening quote; returns the quote.
+  char ReadDeclarationValueStart(std::string_view keyword);
+  // Up to three characters before the closing quote.
+  std::string ReadShortDeclarationValue(char quote);
 
   // Content.
   void ParseContent();
