@@ -21,7 +21,8 @@ std::string_view CellKeyBuilder::Key(std::int32_t k, std::string_view attribute)
 std::optional<std::int32_t> CellEntryNumber(std::string_view element_name, std::int32_t highest) {
   if (!element_name.starts_with(kCellElementPrefix)) return std::nullopt;
   std::string_view digits = element_name.substr(kCellElementPrefix.size());
-  if (digits.empty() || digits[0] == '0') return std::nullopt;
+  // Decimal digits only, without a sign or a leading zero.
+  if (digits.empty() || digits[0] < '1' || digits[0] > '9') return std::nullopt;
   std::int32_t k = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;

@@ -45,7 +45,10 @@ void XmlChildIndex::Add(XmlNode* child) {
 }
 
 XmlChildIndex::Number XmlChildIndex::NumberOf(std::string_view name) const noexcept {
-  if (family_.empty() || !name.starts_with(family_)) return {false, 0};
+  // The bare prefix is a name of its own, not number 0 of the family.
+  if (family_.empty() || name.size() == family_.size() || !name.starts_with(family_)) {
+    return {false, 0};
+  }
   if (NumberStart(name) != family_.size()) return {false, 0};
   return {true, ParseDigits(name.substr(family_.size()))};
 }

@@ -172,8 +172,9 @@ XmlAttribute** XmlParser::ParsePlainAttributes(XmlNode& element, XmlAttribute** 
     if (p[0] != ' ' || !kNameStart[static_cast<unsigned char>(p[1])]) return tail;
     const char* name_end = p + 2;
     while (kNameChar[static_cast<unsigned char>(*name_end)]) ++name_end;
+    if (name_end[0] != '=') return tail;  // also stops at the window's end
     const char quote = name_end[1];
-    if (name_end[0] != '=' || (quote != '"' && quote != '\'')) return tail;
+    if (quote != '"' && quote != '\'') return tail;
     const char* value_end = name_end + 2;
     while (!(kScan[static_cast<unsigned char>(*value_end)] & stop)) ++value_end;
     if (value_end == in_->end || *value_end != quote) return tail;
