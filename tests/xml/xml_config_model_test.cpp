@@ -1,0 +1,217 @@
+// Random sequences of store operations against the plain model of the
+// store (fuzz/xml_config/xml_config_model.h). Paths come in runs that share
+// prefixes, then jump, so that the resolver's last path and the child
+// index are both used; numbered families grow past the index's vector.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/xml_config/xml_config_fuzz_input.h"
+#include "fuzz/xml_config/xml_config_model.h"
+#include "tests/xml/property_seeds.h"
+#include "tests/xml/xml_config_test_folder.h"
+
+namespace mf {
+namespace {
+
+using store_model::Op;
+using store_model::OpKind;
+using testing_seeds::Random;
+
+std::vector<std::string> Named(const std::vector<std::string>& names, bool valid) {
+  std::vector<std::string> out;
+  for (const std::string& name : names) {
+    if (store_model::IsName(name) == valid) out.push_back(name);
+  }
+  return out;
+}
+
+class OpGenerator {
+ public:
+  explicit OpGenerator(std::uint64_t seed) : random_(seed) {}
+
+  std::vector<Op> Sequence() {
+    std::vector<Op> ops;
+    const std::size_t length = 20 + random_.Below(200);
+    while (ops.size() < length) {
+      if (random_.OneIn(40)) {
+        Burst(ops);
+      } else {
+        ops.push_back(NextOp());
+      }
+    }
+    return ops;
+  }
+
+ private:
+  std::string Number() {
+    switch (random_.Below(4)) {
+      case 0:
+        return std::to_string(random_.Below(4));
+      case 1:
+        return std::to_string(1 + random_.Below(30));
+      case 2:
+        return std::to_string(1 + random_.Below(400));
+      default:
+        return random_.Pick(store_model::SpecialNumbers());
+    }
+  }
+
+  std::string ElementPart() {
+    const std::size_t r = random_.Below(100);
+    if (r < 3) return random_.Pick(invalid_elements_);
+    if (r < 55) return random_.Pick(valid_elements_);
+    return random_.Pick(store_model::Families()) + Number();
+  }
+
+  // Mostly the previous path's leading parts and a few more; sometimes a
+  // fresh path, a numbered sibling of the last part, or the same path.
+  std::vector<std::string> ElementParts() {
+    std::vector<std::string> parts = last_;
+    const std::size_t mode = random_.Below(10);
+    if (mode < 6) {
+      parts.resize(random_.Below(parts.size() + 1));
+      for (std::size_t add = random_.Below(3); add > 0 && parts.size() < 5; --add) {
+        parts.push_back(ElementPart());
+      }
+    } else if (mode < 8) {
+      parts.clear();
+      for (std::size_t depth = random_.Below(5); depth > 0; --depth) {
+        parts.push_back(ElementPart());
+      }
+    } else if (mode < 9 && !parts.empty()) {
+      parts.back() = random_.Pick(store_model::Families()) + Number();
+    }
+    last_ = parts;
+    return parts;
+  }
+
+  static std::string Join(const std::vector<std::string>& parts) {
+    std::string path;
+    for (std::size_t i = 0; i < parts.size(); ++i) path += (i > 0 ? "/" : "") + parts[i];
+    return path;
+  }
+
+  std::string AttributePart() {
+    if (random_.OneIn(30)) return random_.Pick(invalid_attributes_);
+    return random_.Pick(valid_attributes_);
+  }
+
+  std::string StorePath() {
+    const std::vector<std::string> parts = ElementParts();
+    const std::string attribute = AttributePart();
+    return parts.empty() ? attribute : Join(parts) + "/" + attribute;
+  }
+
+  std::string Text() {
+    const std::size_t r = random_.Below(10);
+    if (r < 5) return random_.Pick(store_model::Values());
+    if (r < 8) {
+      std::string bytes(random_.Below(16), ' ');
+      for (char& c : bytes) c = static_cast<char>(1 + random_.Below(255));
+      return bytes;
+    }
+    return "v" + std::to_string(random_.Below(3));
+  }
+
+  std::int32_t Integer() {
+    switch (random_.Below(4)) {
+      case 0:
+        return static_cast<std::int32_t>(random_.Below(10));
+      case 1: {
+        static const std::vector<std::int32_t> edges = {INT32_MIN, INT32_MAX, -1, 0};
+        return random_.Pick(edges);
+      }
+      case 2:
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(random_.Next()));
+      default:
+        return -static_cast<std::int32_t>(random_.Below(1000));
+    }
+  }
+
+  // A read mostly names a path written before, so that it finds something.
+  std::string ReadPath() {
+    if (!written_.empty() && random_.OneIn(2)) return random_.Pick(written_);
+    return StorePath();
+  }
+
+  Op NextOp() {
+    Op op;
+    const std::size_t r = random_.Below(100);
+    if (r < 40) {
+      op.kind = r < 25 ? OpKind::kSetText : r < 33 ? OpKind::kSetInteger : OpKind::kSetBoolean;
+      op.path = StorePath();
+      written_.push_back(op.path);
+    } else if (r < 74) {
+      op.kind = r < 60 ? OpKind::kGetText : r < 68 ? OpKind::kGetInteger : OpKind::kGetBoolean;
+      op.path = ReadPath();
+    } else if (r < 80) {
+      op.kind = OpKind::kChildNames;
+      op.path = Join(ElementParts());
+    } else if (r < 87) {
+      op.kind = OpKind::kFlush;
+    } else if (r < 93) {
+      op.kind = OpKind::kReopen;
+    } else {
+      op.kind = OpKind::kRewrite;
+      op.path = Join(ElementParts());
+      op.place = static_cast<std::uint32_t>(random_.Below(8));
+      op.name = random_.OneIn(3) ? random_.Pick(store_model::Families()) + Number()
+                                 : random_.Pick(valid_elements_);
+      op.attribute = random_.Pick(valid_attributes_);
+    }
+    op.text = Text();
+    op.integer = Integer();
+    op.boolean = random_.OneIn(2);
+    return op;
+  }
+
+  // Entries of one numbered family, as the grid save writes its cells.
+  void Burst(std::vector<Op>& ops) {
+    const std::string prefix = Join(ElementParts());
+    const std::string family = random_.Pick(store_model::Families());
+    const std::size_t first = random_.Below(3);
+    const std::size_t count = 1 + random_.Below(150);
+    for (std::size_t k = first; k < first + count; ++k) {
+      for (const char* attribute : {"column", "row", "text"}) {
+        Op op;
+        op.kind = OpKind::kSetText;
+        op.path =
+            (prefix.empty() ? "" : prefix + "/") + family + std::to_string(k) + "/" + attribute;
+        op.text = Text();
+        ops.push_back(op);
+      }
+    }
+    written_.push_back(ops.back().path);
+  }
+
+  Random random_;
+  std::vector<std::string> last_;
+  std::vector<std::string> written_;
+  const std::vector<std::string> valid_elements_ = Named(store_model::ElementNames(), true);
+  const std::vector<std::string> invalid_elements_ = Named(store_model::ElementNames(), false);
+  const std::vector<std::string> valid_attributes_ = Named(store_model::AttributeNames(), true);
+  const std::vector<std::string> invalid_attributes_ = Named(store_model::AttributeNames(), false);
+};
+
+TEST(XmlConfigModel, RandomOperationSequencesAgreeWithThePlainModel) {
+  testing_files::TestFolder folder;
+  const std::string file = folder.File("store.xml");
+  for (std::uint64_t seed : testing_seeds::Seeds(150)) {
+    const std::vector<Op> ops = OpGenerator(seed).Sequence();
+    if (!store_model::RunOps(ops, file)) continue;
+    const std::vector<Op> shrunk = store_model::Shrink(ops, file);
+    const std::optional<store_model::Failure> failure = store_model::RunOps(shrunk, file);
+    ASSERT_TRUE(failure.has_value()) << "seed " << seed << " fails, but no shorter sequence does";
+    FAIL() << "seed " << seed << " (MF_SEED=" << seed << " runs it alone): " << ops.size()
+           << " operations fail; the shortest failing sequence found has " << shrunk.size() << ":\n"
+           << store_model::Report(shrunk, *failure)
+           << "as a store fuzzer input: " << store_model::Quote(store_model::EncodeOps(shrunk));
+  }
+}
+
+}  // namespace
+}  // namespace mf
