@@ -2,6 +2,7 @@
 // (or derived from it) carrying an English message.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -63,19 +64,20 @@ class EWriteError : public EStreamError {
 // it was made from stay available.
 class EXMLReadError : public Exception {
  public:
-  EXMLReadError(std::string message, std::string description, int line, int line_pos)
+  EXMLReadError(std::string message, std::string description, std::int64_t line,
+                std::int64_t line_pos)
       : Exception(std::move(message)),
         description_(std::move(description)),
         line_(line),
         line_pos_(line_pos) {}
   const std::string& ErrorMessage() const noexcept { return description_; }
-  int Line() const noexcept { return line_; }
-  int LinePos() const noexcept { return line_pos_; }
+  std::int64_t Line() const noexcept { return line_; }
+  std::int64_t LinePos() const noexcept { return line_pos_; }
 
  private:
   std::string description_;
-  int line_;
-  int line_pos_;
+  std::int64_t line_;
+  std::int64_t line_pos_;
 };
 
 class EDOMError : public Exception {

@@ -20,7 +20,7 @@ void TTextFile::Rewrite() {
   file_.Close();
   buffered_ = 0;
   if (platform::OsError error = platform::File::CreateForWriting(name_, file_)) {
-    io_code_ = platform::IoCodeFromOsError(error);
+    io_code_ = platform::IoCodeFromCreateError(error);
   }
 }
 

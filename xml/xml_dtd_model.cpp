@@ -17,19 +17,16 @@ XmlEntity* XmlDtdModel::FindEntity(std::string_view name, bool parameter) {
 void XmlDtdModel::AddAttribute(std::string_view element,
                                const XmlAttributeDeclaration& declaration) {
   auto found = attributes_.find(element);
-  if (found == attributes_.end()) {
-    found = attributes_.emplace(std::string(element), std::vector<XmlAttributeDeclaration>()).first;
+  if (found == attributes_.end()) found = attributes_.try_emplace(std::string(element)).first;
+  if (found->second.names.insert(declaration.name).second) {
+    found->second.declarations.push_back(declaration);
   }
-  for (const XmlAttributeDeclaration& existing : found->second) {
-    if (existing.name == declaration.name) return;
-  }
-  found->second.push_back(declaration);
 }
 
 const std::vector<XmlAttributeDeclaration>* XmlDtdModel::Attributes(
     std::string_view element) const {
   auto found = attributes_.find(element);
-  return found == attributes_.end() ? nullptr : &found->second;
+  return found == attributes_.end() ? nullptr : &found->second.declarations;
 }
 
 }  // namespace mf

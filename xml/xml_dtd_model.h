@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mf {
@@ -46,8 +47,11 @@ class XmlDtdModel {
   using EntityMap = std::unordered_map<std::string, XmlEntity, Hash, std::equal_to<>>;
   EntityMap general_;
   EntityMap parameter_;
-  std::unordered_map<std::string, std::vector<XmlAttributeDeclaration>, Hash, std::equal_to<>>
-      attributes_;
+  struct ElementAttributes {
+    std::vector<XmlAttributeDeclaration> declarations;  // in declaration order
+    std::unordered_set<std::string_view> names;         // of the declarations
+  };
+  std::unordered_map<std::string, ElementAttributes, Hash, std::equal_to<>> attributes_;
 };
 
 }  // namespace mf

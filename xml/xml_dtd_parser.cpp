@@ -368,8 +368,10 @@ void XmlParser::ParseEntityDeclaration() {
   if (ProcessDeclarations()) dtd_.AddEntity(std::move(entity));
 }
 
-// The literal's character references are replaced now; references to
-// general entities are kept as written and expanded where they are used.
+// The literal's character references are replaced now, but for those to
+// control characters: like references to general entities, they are kept
+// as written and expanded where the entity is used, so that they are
+// accepted there as they would be if written in place.
 void XmlParser::ReadEntityValue(std::string& out) {
   int quote = Peek();
   Advance();
@@ -381,7 +383,13 @@ void XmlParser::ReadEntityValue(std::string& out) {
     if (c == '&') {
       Advance();
       if (Peek() == '#') {
+        const std::size_t before = out.size();
         ReadCharacterReference(out);
+        const unsigned char code = static_cast<unsigned char>(out.back());
+        if (out.size() == before + 1 && IsControl(code)) {
+          out.back() = '&';
+          out += "#" + std::to_string(code) + ";";
+        }
         continue;
       }
       std::string name;

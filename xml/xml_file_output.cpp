@@ -36,34 +36,44 @@ class FileSink : public ByteSink {
   throw EWriteError("Unable to write file \"" + file_name + "\"");
 }
 
-// Writes the document into an open file and closes it; false on any failure.
-bool WriteAndClose(const XmlNode& document, TXMLWriterFlags flags, XmlContent content, File& file,
+// Writes the document into an open file, flushed to the device with sync;
+// false on any failure.
+bool WriteDocument(const XmlNode& document, TXMLWriterFlags flags, XmlContent content, File& file,
                    bool sync) {
   FileSink sink(file);
   OutputBuffer out(sink);
   WriteXMLDocument(document, flags, out, content);
-  bool written = sink.Error() == 0 && (!sync || file.Sync() == 0);
-  return file.Close() == 0 && written;
+  return sink.Error() == 0 && (!sync || file.Sync() == 0);
 }
 
-// A new file beside the target, named after it; removed when it is
-// released without being put in place.
+// Tries names beside the target, target.~<serial>.tmp, until create makes
+// one that did not exist; returns it, or "" when create fails otherwise.
+template <typename Create>
+std::string CreateTemporaryName(const std::string& target, Create create) {
+  static std::atomic<unsigned> counter{0};
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    unsigned serial = counter.fetch_add(1) ^ (platform::TickCount() << 8);
+    std::string name = target + ".~" + std::to_string(serial) + ".tmp";
+    OsError error = create(name);
+    if (error == 0) return name;
+    if (error != EEXIST) break;
+  }
+  return std::string();
+}
+
+// A new file beside the target. Where the system offers it, the file has no
+// name while it is written, so a process killed meanwhile leaves nothing;
+// it is named only to be renamed at once. Elsewhere it is a named file from
+// the start. A named file not put in place is removed when released.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-      unsigned serial = counter.fetch_add(1) ^ (platform::TickCount() << 8);
-      std::string name = target + ".~" + std::to_string(serial) + ".tmp";
-      OsError error = File::CreateNew(name, file_);
-      if (error == 0) {
-        name_ = std::move(name);
-        return;
-      }
-      if (error != EEXIST) break;
-    }
-    RaiseCreateError(target);
+    if (File::CreateUnnamed(platform::DirectoryPart(target), file_) == 0) return;
+    name_ = CreateTemporaryName(target, [this](const std::string& name) {
+      return File::CreateNew(name, file_);
+    });
+    if (name_.empty()) RaiseCreateError(target);
   }
   ~TemporaryFile() {
     file_.Close();
@@ -73,7 +83,16 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   File& Handle() noexcept { return file_; }
-  // Puts the written file in place of target; false when that fails.
+  // Names an unnamed file, while it is still open; false when that fails.
+  bool GiveName(const std::string& target) {
+    if (name_.empty()) {
+      name_ = CreateTemporaryName(target, [this](const std::string& name) {
+        return file_.LinkAs(name);
+      });
+    }
+    return !name_.empty();
+  }
+  // Puts the named and closed file in place of target; false when that fails.
   bool MoveTo(const std::string& target) {
     if (platform::RenameReplacing(name_, target) != 0) return false;
     name_.clear();
@@ -91,14 +110,18 @@ void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWri
                   XmlContent content) {
   File file;
   if (File::CreateForWriting(file_name, file) != 0) RaiseCreateError(file_name);
-  if (!WriteAndClose(document, flags, content, file, false)) RaiseWriteError(file_name);
+  const bool written = WriteDocument(document, flags, content, file, false);
+  if (file.Close() != 0 || !written) RaiseWriteError(file_name);
 }
 
 void WriteXMLFileReplacing(const XmlNode& document, const std::string& file_name,
                            TXMLWriterFlags flags, XmlContent content) {
   TemporaryFile temporary(file_name);
-  if (!WriteAndClose(document, flags, content, temporary.Handle(), true))
+  if (!WriteDocument(document, flags, content, temporary.Handle(), true)) {
     RaiseWriteError(file_name);
+  }
+  if (!temporary.GiveName(file_name)) RaiseCreateError(file_name);
+  if (temporary.Handle().Close() != 0) RaiseWriteError(file_name);
   if (!temporary.MoveTo(file_name)) RaiseCreateError(file_name);
 }
 

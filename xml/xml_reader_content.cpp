@@ -54,6 +54,9 @@ void XmlParser::ParseText() {
     if (!(flags_ & xrfPreserveWhiteSpace) && in_->SkipWhitespaceBeforeTag()) return;
     text_place_ = Here();
   }
+  // Outside the root element text is only scanned: it is an error if it holds
+  // data, reported at its start, so none of its bytes is kept.
+  const bool keep = state_ == State::kInRoot;
   for (;;) {
     const char* p = in_->cur;
     const char* end = in_->end;
@@ -63,7 +66,7 @@ void XmlParser::ParseText() {
       if (classes & kTextStop) break;
       data |= !(classes & kWhitespace);
     }
-    text_.append(in_->cur, p);
+    if (keep) text_.append(in_->cur, p);
     text_has_data_ |= data;
     in_->cur = p;
     if (p == end) {
@@ -77,11 +80,11 @@ void XmlParser::ParseText() {
       case '\r':
       case '\n':
         in_->ConsumeLineBreak();
-        text_ += '\n';
+        if (keep) text_ += '\n';
         break;
       case ']':
         if (in_->StartsWith("]]>")) FailHere("Literal ']]>' is not allowed in text");
-        text_ += ']';
+        if (keep) text_ += ']';
         text_has_data_ = true;
         Advance();
         break;
@@ -139,6 +142,7 @@ void XmlParser::ParseStartTag() {
   element->name = names_.Intern(ReadNameView());
   CurrentParent()->AppendChildUnchecked(element);
   state_ = State::kInRoot;
+  attribute_names_.Clear();
   XmlAttribute** tail = &element->first_attribute;
   for (;;) {
     tail = ParsePlainAttributes(*element, tail);
@@ -161,7 +165,7 @@ void XmlParser::ParseStartTag() {
     c = Peek();
     if (c != '>' && c != '/') tail = ParseAttribute(*element, tail);
   }
-  if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element);
+  if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element, tail);
 }
 
 XmlAttribute** XmlParser::ParsePlainAttributes(XmlNode& element, XmlAttribute** tail) {
@@ -183,15 +187,14 @@ XmlAttribute** XmlParser::ParsePlainAttributes(XmlNode& element, XmlAttribute** 
     XmlAttribute* attribute =
         document_.NewAttribute(name, document_.Text(std::string_view(name_end + 2, value_end)));
     in_->cur = value_end + 1;
-    *tail = attribute;
-    tail = &attribute->next;
+    tail = LinkAttribute(element, tail, attribute);
   }
 }
 
 void XmlParser::FailDuplicateAttribute(std::size_t name_size) {
   // A name holds no line break: it starts name_size bytes back.
   XmlTextPlace name_place = Here();
-  if (!InEntity()) name_place.pos -= static_cast<int>(name_size);
+  if (!InEntity()) name_place.pos -= static_cast<std::int64_t>(name_size);
   Fail("Duplicate attribute", name_place);
 }
 
@@ -203,18 +206,16 @@ XmlAttribute** XmlParser::ParseAttribute(XmlNode& element, XmlAttribute** tail) 
   Advance();
   SkipWhitespace();
   std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  XmlAttribute* attribute = document_.NewAttribute(name, document_.Text(value));
-  *tail = attribute;
-  return &attribute->next;
+  return LinkAttribute(element, tail, document_.NewAttribute(name, document_.Text(value)));
 }
 
-void XmlParser::AddAttributeDefaults(XmlNode& element) {
+void XmlParser::AddAttributeDefaults(XmlNode& element, XmlAttribute** tail) {
   const std::vector<XmlAttributeDeclaration>* declarations = dtd_.Attributes(element.name);
   if (!declarations) return;
   for (const XmlAttributeDeclaration& declaration : *declarations) {
-    if (declaration.has_default && !element.FindAttribute(declaration.name)) {
-      element.AppendAttributeUnchecked(
-          document_.NewAttribute(declaration.name, declaration.default_value));
+    if (declaration.has_default && !attribute_names_.Contains(element, declaration.name)) {
+      tail = LinkAttribute(element, tail,
+                           document_.NewAttribute(declaration.name, declaration.default_value));
     }
   }
 }

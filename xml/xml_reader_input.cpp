@@ -20,9 +20,12 @@ XmlReaderInput::XmlReaderInput(XmlByteSource& source)
   buffer_[0] = '\0';
 }
 
-XmlReaderInput::XmlReaderInput(const std::string& text) : at_end_(true) {
-  window_start_ = cur = text.data();
-  end = text.data() + text.size();
+XmlReaderInput::XmlReaderInput(std::string_view text)
+    : buffer_(new char[text.size() + 1]), at_end_(true) {
+  std::memcpy(buffer_.get(), text.data(), text.size());
+  buffer_[text.size()] = '\0';
+  window_start_ = cur = buffer_.get();
+  end = cur + text.size();
 }
 
 bool XmlReaderInput::Fill() {

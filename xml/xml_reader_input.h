@@ -1,6 +1,15 @@
 // The reader's window on its input: a file or stream read in 4096-byte
 // blocks, or a text held in memory (an entity's replacement text). Keeps
 // the line number and the offset of the last line end for error places.
+//
+// The sentinel rule, which every fast path of the reader relies on: the
+// window [cur, end) is always followed by one NUL byte at *end, inside the
+// window's own buffer. A loop may read the byte at p without a bounds check
+// only when every byte from cur to p - 1 was read and found not to be NUL
+// (so p <= end); having found a NUL, it must compare p with end before it
+// reads further. Both kinds of input own their buffer and write the NUL
+// themselves; the buffer of a text is exactly its size plus the NUL, so a
+// read past the sentinel is caught by the address sanitizer.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +24,10 @@ namespace mf {
 class XmlByteSource;
 
 // A place in the input as reported to the user: line and position from 1.
+// Both are 64 bits wide: a file of any size counts without overflow.
 struct XmlTextPlace {
-  int line = 1;
-  int pos = 1;
+  std::int64_t line = 1;
+  std::int64_t pos = 1;
 };
 
 class XmlReaderInput {
@@ -26,12 +36,11 @@ class XmlReaderInput {
   static constexpr int kEnd = -1;
 
   explicit XmlReaderInput(XmlByteSource& source);
-  // The text must outlive the input; its terminating NUL is the sentinel.
-  explicit XmlReaderInput(const std::string& text);
+  // Reads a copy of the text.
+  explicit XmlReaderInput(std::string_view text);
 
-  // The unread bytes of the window; hot loops scan them directly. *end is
-  // always a NUL byte, so a loop that stops at NUL needs no bounds check
-  // and tells the window's end by p == end.
+  // The unread bytes of the window; hot loops scan them directly under the
+  // sentinel rule above.
   const char* cur = nullptr;
   const char* end = nullptr;
 
@@ -64,7 +73,7 @@ class XmlReaderInput {
   // when the run reaches anything else or the window's end.
   bool SkipWhitespaceBeforeTag() {
     const char* p = cur;
-    int lines = 0;
+    std::int64_t lines = 0;
     const char* line_begin = nullptr;
     for (;; ++p) {
       // Indentation: eight spaces at a time.
@@ -96,7 +105,7 @@ class XmlReaderInput {
   }
 
   std::int64_t Offset() const { return base_ + (cur - window_start_); }
-  XmlTextPlace Place() const { return {line_, static_cast<int>(Offset() - line_start_ + 1)}; }
+  XmlTextPlace Place() const { return {line_, Offset() - line_start_ + 1}; }
   // Bytes taken from the source so far (the document's size read so far).
   std::int64_t BytesRead() const { return bytes_read_; }
 
@@ -112,7 +121,7 @@ class XmlReaderInput {
   const char* window_start_ = nullptr;
   std::int64_t base_ = 0;  // offset of window_start_
   std::int64_t bytes_read_ = 0;
-  int line_ = 1;
+  std::int64_t line_ = 1;
   std::int64_t line_start_ = 0;
   bool latin1_ = false;
   bool at_end_ = false;

@@ -245,7 +245,10 @@ void XmlParser::ParseStandalone() {
   char quote = ReadDeclarationValueStart("standalone");
   XmlTextPlace start = Here();
   std::string value = ReadShortDeclarationValue(quote);
-  if (value != "yes" && value != "no") {
+  // A longer value such as "yess" is not "yes" either; only the end of the
+  // input may stand where its closing quote should.
+  const int next = Peek();
+  if ((value != "yes" && value != "no") || (next != quote && next != XmlReaderInput::kEnd)) {
     Fail("Only \"yes\" or \"no\" are permitted as values of \"standalone\"", start);
   }
   Expect(quote);

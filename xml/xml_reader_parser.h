@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "xml/dom.h"
+#include "xml/xml_attribute_names.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_dtd_model.h"
 #include "xml/xml_reader.h"
@@ -36,7 +37,7 @@ class XmlParser {
 
   struct Frame {
     explicit Frame(XmlByteSource& source) : input(source) {}
-    explicit Frame(const std::string& text) : input(text) {}
+    explicit Frame(std::string_view text) : input(text) {}
     XmlReaderInput input;
     XmlEntity* entity = nullptr;
     std::size_t open_depth = 0;  // open elements when the entity began
@@ -109,14 +110,17 @@ class XmlParser {
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
   XmlText InternAttributeName(const XmlNode& element, std::string_view name_bytes) {
-    XmlText name = names_.Intern(name_bytes);
-    for (const XmlAttribute* a = element.first_attribute; a; a = a->next) {
-      if (a->name == name) FailDuplicateAttribute(name.size());
-    }
-    return name;
+    if (attribute_names_.Contains(element, name_bytes)) FailDuplicateAttribute(name_bytes.size());
+    return names_.Intern(name_bytes);
+  }
+  // Links a new attribute at tail and returns its own next link.
+  XmlAttribute** LinkAttribute(XmlNode& element, XmlAttribute** tail, XmlAttribute* attribute) {
+    *tail = attribute;
+    attribute_names_.Added(element, *attribute);
+    return &attribute->next;
   }
   [[noreturn, gnu::cold]] void FailDuplicateAttribute(std::size_t name_size);
-  void AddAttributeDefaults(XmlNode& element);
+  void AddAttributeDefaults(XmlNode& element, XmlAttribute** tail);
   void ParseEndTag();
   void ParseBang();
   void ParseComment(XmlNode* parent);
@@ -174,6 +178,7 @@ class XmlParser {
   State state_ = State::kProlog;
   std::vector<XmlNode*> open_;
   XmlNameCache names_;
+  XmlAttributeNames attribute_names_;  // of the start tag being read
   std::string name_;
   std::string value_;
   std::string text_;

@@ -104,7 +104,7 @@ void XmlParser::ReadCharacterReference(std::string& out) {
 }
 
 bool XmlParser::UndeclaredReferencesAllowed() const {
-  return !standalone_ && (has_external_subset_ || parameter_references_seen_);
+  return !standalone_ && has_external_subset_;
 }
 
 std::string_view XmlParser::ReadAttributeValueView(bool allow_lt) {

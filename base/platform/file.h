@@ -26,6 +26,10 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
+  // Opening never waits. Only regular files and devices are opened: a FIFO,
+  // a socket or the like is refused as access denied, a folder as what it
+  // is. Devices are read and written without blocking.
+
   // Opens an existing file for reading; others may read it but not write it.
   static OsError OpenForReading(const std::string& name, File& out);
   // Creates the file or truncates it; others may read it but not write it.
@@ -33,6 +37,12 @@ class File {
   static OsError CreateForWriting(const std::string& name, File& out);
   // Creates a file that must not exist yet, for writing.
   static OsError CreateNew(const std::string& name, File& out);
+  // Creates a file without a name in the folder ("" for the working
+  // folder), for writing: it vanishes when released unless LinkAs named it.
+  // Fails where the system or the file system offers no such files.
+  static OsError CreateUnnamed(const std::string& folder, File& out);
+  // Gives a file from CreateUnnamed a name, which must not exist yet.
+  OsError LinkAs(const std::string& name);
 
   bool IsOpen() const noexcept;
   // Reads up to size bytes; 0 bytes without error means end of file.
@@ -48,6 +58,7 @@ class File {
 
  private:
   static OsError Open(const std::string& name, int flags, int lock, bool truncate, File& out);
+  static OsError Take(int fd, int lock, bool truncate, File& out);
 
   int handle_ = -1;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace mf::platform {
@@ -26,21 +27,40 @@ OsError Lock(int fd, int operation) {
   return 0;
 }
 
+// Regular files and devices are opened; anything else could keep a read
+// or write waiting for a peer that never comes.
+OsError RefusedKind(mode_t mode) {
+  if (S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode)) return 0;
+  return S_ISDIR(mode) ? EISDIR : EACCES;
+}
+
+int OpenNoWait(const char* name, int flags) {
+  int fd;
+  do {
+    // O_NONBLOCK: opening a FIFO never waits for its other end.
+    fd = ::open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 }  // namespace
 
 OsError File::Open(const std::string& name, int flags, int lock, bool truncate, File& out) {
+  const int fd = OpenNoWait(name.c_str(), flags);
+  // ENXIO: a FIFO with no reader, or a device without its driver.
+  if (fd < 0) return errno == ENXIO ? EACCES : errno;
+  return Take(fd, lock, truncate, out);
+}
+
+OsError File::Take(int fd, int lock, bool truncate, File& out) {
   File file;
-  do {
-    file.handle_ = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-  } while (file.handle_ < 0 && errno == EINTR);
-  if (file.handle_ < 0) return errno;
-  if (OsError error = Lock(file.handle_, lock)) return error;
-  if (truncate) {
-    // Devices such as /dev/full take no truncation.
-    struct stat info;
-    if (::fstat(file.handle_, &info) != 0) return errno;
-    if (S_ISREG(info.st_mode) && ::ftruncate(file.handle_, 0) != 0) return errno;
-  }
+  file.handle_ = fd;
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return errno;
+  if (OsError error = RefusedKind(info.st_mode)) return error;
+  if (OsError error = Lock(fd, lock)) return error;
+  // Devices such as /dev/full take no truncation.
+  if (truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
   out = std::move(file);
   return 0;
 }
@@ -69,6 +89,26 @@ OsError File::CreateForWriting(const std::string& name, File& out) {
 
 OsError File::CreateNew(const std::string& name, File& out) {
   return Open(name, O_WRONLY | O_CREAT | O_EXCL, LOCK_EX, false, out);
+}
+
+OsError File::CreateUnnamed(const std::string& folder, File& out) {
+#ifdef O_TMPFILE
+  const int fd = OpenNoWait(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY);
+  if (fd < 0) return errno;
+  return Take(fd, LOCK_EX, false, out);
+#else
+  (void)folder;
+  (void)out;
+  return EOPNOTSUPP;
+#endif
+}
+
+OsError File::LinkAs(const std::string& name) {
+  if (handle_ < 0) return EBADF;
+  // Through /proc, since a link by descriptor alone needs a privilege.
+  const std::string path = "/proc/self/fd/" + std::to_string(handle_);
+  return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                        : errno;
 }
 
 bool File::IsOpen() const noexcept {

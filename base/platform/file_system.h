@@ -7,7 +7,8 @@
 
 namespace mf::platform {
 
-// True when the name is an existing file that is not a directory.
+// True when the name is an existing regular file or device (not a folder,
+// FIFO or socket).
 bool FileExists(const std::string& name);
 bool DirectoryExists(const std::string& name);
 OsError DeleteFile(const std::string& name);

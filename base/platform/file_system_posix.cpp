@@ -8,9 +8,11 @@
 
 namespace mf::platform {
 
+// A FIFO, a socket or the like is not a file: opening one is refused.
 bool FileExists(const std::string& name) {
   struct stat info;
-  return ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  return ::stat(name.c_str(), &info) == 0 &&
+         (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
 }
 
 bool DirectoryExists(const std::string& name) {

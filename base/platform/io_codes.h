@@ -10,4 +10,9 @@ namespace mf::platform {
 // 2 not found; any other error keeps its own number.
 int IoCodeFromOsError(OsError error);
 
+// The I/O code for a failed create or truncate. As above, except that a
+// missing folder in the path (or a file standing where a folder should) is
+// an invalid name, 3, as the path-not-found error of other systems reads.
+int IoCodeFromCreateError(OsError error);
+
 }  // namespace mf::platform

@@ -28,4 +28,10 @@ int IoCodeFromOsError(OsError error) {
   }
 }
 
+int IoCodeFromCreateError(OsError error) {
+  // The create makes the file itself, so "no such entry" is about a folder.
+  if (error == ENOENT || error == ENOTDIR) return 3;
+  return IoCodeFromOsError(error);
+}
+
 }  // namespace mf::platform

@@ -18,4 +18,9 @@ int IoCodeFromOsError(OsError error) {
   }
 }
 
+// The system's own path-not-found error is already 3.
+int IoCodeFromCreateError(OsError error) {
+  return IoCodeFromOsError(error);
+}
+
 }  // namespace mf::platform

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +138,28 @@ TEST_F(CsvExportTest, FileHeldByAnotherWriterIsAccessDeniedAndKeepsItsContent) {
 TEST_F(CsvExportTest, TooLongPathIsInvalidFilename) {
   EXPECT_EQ(Export((dir / std::string(5000, 'n')).string()),
             std::make_pair(3, std::string("Invalid filename")));
+}
+
+TEST_F(CsvExportTest, AMissingFolderInThePathIsInvalidFilename) {
+  EXPECT_EQ(Export((dir / "no-such-folder" / "griddata.csv").string()),
+            std::make_pair(3, std::string("Invalid filename")));
+  WriteAll(dir / "a-file", "x");
+  EXPECT_EQ(Export((dir / "a-file" / "griddata.csv").string()),
+            std::make_pair(3, std::string("Invalid filename")));
+}
+
+// Opening never waits for the other end of a FIFO: with or without a
+// reader it is refused at once. The alarm ends a test that would hang.
+TEST_F(CsvExportTest, AFifoIsAccessDeniedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  ::alarm(20);
+  EXPECT_EQ(Export(), std::make_pair(5, std::string("Access denied")));
+  const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(Export(), std::make_pair(5, std::string("Access denied")));
+  ::close(reader);
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(file));
 }
 
 TEST_F(CsvExportTest, FullDeviceIsDiskFull) {

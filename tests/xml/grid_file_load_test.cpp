@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -156,8 +158,10 @@ TEST_F(GridFileLoad, TheReadersErrorsPropagate) {
   EXPECT_TRUE(Cells().empty());
 }
 
-TEST_F(GridFileLoad, AMissingFileOrAFolderIsNoGridFile) {
-  for (const std::string& name : {file_, folder_.File("folder")}) {
+TEST_F(GridFileLoad, AMissingFileOrAFolderOrAFifoIsNoGridFile) {
+  ASSERT_EQ(::mkfifo(folder_.File("fifo").c_str(), 0666), 0);
+  ::alarm(20);  // ends the test if opening the FIFO waits
+  for (const std::string& name : {file_, folder_.File("folder"), folder_.File("fifo")}) {
     std::filesystem::create_directory(folder_.File("folder"));
     try {
       LoadFromFile(grid_, name);
@@ -167,6 +171,45 @@ TEST_F(GridFileLoad, AMissingFileOrAFolderIsNoGridFile) {
       EXPECT_EQ(e.Message(), "Grid file doesn't exist");
     }
   }
+  ::alarm(0);
+}
+
+TEST_F(GridFileLoad, AnEndlessDeviceIsRejectedAtItsFirstByte) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "this machine has no /dev/zero";
+  std::filesystem::create_symlink("/dev/zero", file_);
+  try {
+    LoadFromFile(grid_, file_);
+    FAIL() << "no error";
+  } catch (const EXMLReadError& e) {
+    EXPECT_EQ(e.ErrorMessage(), "Invalid #0 character");
+    EXPECT_EQ(e.LinePos(), 1);
+  }
+}
+
+// An element named like a numbered sibling's prefix, or a sibling after the
+// first of a name, never hides the first element of that exact name.
+TEST_F(GridFileLoad, SiblingsWithRelatedNamesDoNotHideTheGridsElements) {
+  const std::string cells = Cell(1, "column=\"1\" row=\"1\" text=\"A\"");
+  std::string file = GridFile(cells, "1");
+  file.insert(file.find("  </grid>\r\n") + 11, "  <grid2 version=\"-1\"/>\r\n");
+  Load(file);
+  EXPECT_EQ(Cells(), (Snapshot{{{1, 1}, "A"}}));
+
+  grid_.SetCells(1, 1, "");
+  file = GridFile(cells, "1");
+  file.insert(file.find("    </content>\r\n") + 16, "    <content1/>\r\n");
+  Load(file);
+  EXPECT_EQ(Cells(), (Snapshot{{{1, 1}, "A"}}));
+}
+
+TEST_F(GridFileLoad, OnlyEntriesNumberedOneToTheCountInPlainDecimalApply) {
+  std::string cells;
+  for (const char* name : {"cell-1", "cell0", "cell01", "cell1.0", "cell1_", "cellx1"}) {
+    cells += std::string("        <") + name + " column=\"2\" row=\"2\" text=\"" + name + "\"/>\r\n";
+  }
+  cells += Cell(2, "column=\"1\" row=\"1\" text=\"B\"");
+  Load(GridFile(cells, "2"));
+  EXPECT_EQ(Cells(), (Snapshot{{{1, 1}, "B"}}));
 }
 
 TEST_F(GridFileLoad, AFileHeldByAWriterCannotBeOpened) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdint>
@@ -154,8 +159,46 @@ TEST_F(GridFileSave, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
   EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
 
   platform::SetWriteHook(nullptr);
-  EXPECT_NE(SaveAndRead(), old_bytes);
-  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
+  SaveToFile(grid_, folder_.File("reference.xml"));
+  EXPECT_EQ(SaveAndRead(), ReadBytes(folder_.File("reference.xml")));
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Grille.XML", "reference.xml"}));
+}
+
+// A process killed while it writes leaves the old file whole and no
+// temporary file beside it.
+TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
+  const std::string old_bytes = "previous grid file\r\n";
+  TRandomSource random([] { return 7u; });
+  FillGrid(grid_, random);
+  for (int killed_at_write : {1, 2, 5}) {
+    WriteBytes(file_, old_bytes);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int writes = 0;
+      platform::SetWriteHook([&](platform::File& file, const void* data, std::size_t size) {
+        if (++writes == killed_at_write) ::raise(SIGKILL);
+        return file.WriteDirect(data, size);
+      });
+      SaveToFile(grid_, file_);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "killed at write " << killed_at_write;
+    EXPECT_EQ(ReadBytes(file_), old_bytes);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
+  }
+}
+
+TEST_F(GridFileSave, AFifoUnderTheNameIsReplacedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(file_.c_str(), 0666), 0);
+  grid_.SetCells(1, 1, "42");
+  ::alarm(20);  // ends the test if the save waits for a reader
+  SaveToFile(grid_, file_);
+  ::alarm(0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file_));
+  EXPECT_NE(ReadBytes(file_).find("text=\"42\""), std::string::npos);
 }
 
 }  // namespace

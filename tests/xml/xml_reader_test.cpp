@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "xml/xml_attribute_names.h"
 
 namespace mf {
 namespace {
@@ -32,8 +33,8 @@ const std::string kGridFile =
 
 struct Outcome {
   std::string description;  // empty when the input was accepted
-  int line = 0;
-  int pos = 0;
+  std::int64_t line = 0;
+  std::int64_t pos = 0;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -200,6 +201,11 @@ TEST(XmlReader, XmlDeclaration) {
       {"<?xml version=\"1.0\" standalone=\"Yes\"?><a/>",
        {"Only \"yes\" or \"no\" are permitted as values of \"standalone\"", 1, 33}},
       {"<?xml version=\"1.0\" standalone=\"yes\"><a/>", {"Expected \"?>\"", 1, 37}},
+      {"<?xml version=\"1.0\" standalone=\"yess\"?><a/>",
+       {"Only \"yes\" or \"no\" are permitted as values of \"standalone\"", 1, 33}},
+      {"<?xml version=\"1.0\" standalone=\"no \"?><a/>",
+       {"Only \"yes\" or \"no\" are permitted as values of \"standalone\"", 1, 33}},
+      {"<?xml version=\"1.0\" standalone=\"no", {"Expected \"\"\"", 1, 35}},
       {"<?XML version=\"1.0\"?><a/>", {"'xml' is a reserved word; it must be lowercase", 1, 3}},
       {" <?xml version=\"1.0\"?><a/>", {"XML declaration is not allowed here", 1, 4}},
       {"<?xml-stylesheet href=\"s.xsl\"?><a/>", {}},
@@ -429,6 +435,98 @@ TEST(XmlReader, EntityErrors) {
   });
   EXPECT_EQ(Read("<!DOCTYPE r [<!ENTITY e 'a<b'>]><r c='&e;'/>", 0),
             (Outcome{"Character '<' is not allowed in attribute value", 1, 39}));
+}
+
+// Only an external subset lets an undeclared name pass; a parameter entity
+// that is not read does not.
+TEST(XmlReader, UndeclaredEntitiesAfterAnUnreadParameterEntity) {
+  ExpectOutcomes({
+      {"<!DOCTYPE r [<!ENTITY % p SYSTEM 'p.ent'>%p;]><r a='&zz;'/>",
+       {"Reference to undefined entity 'zz'", 1, 53}},
+      {"<!DOCTYPE r [<!ENTITY % p SYSTEM 'p.ent'>%p;]><r>&zz;</r>",
+       {"Reference to undefined entity 'zz'", 1, 50}},
+      {"<!DOCTYPE r SYSTEM 'r.dtd' [<!ENTITY % p SYSTEM 'p.ent'>%p;]><r>&zz;</r>", {}},
+  });
+}
+
+// A reference to a control character in an entity's text is accepted where
+// the entity is used, as it is when written there.
+TEST(XmlReader, ControlCharacterReferencesInsideEntities) {
+  XmlDocument document;
+  ASSERT_EQ(Read("<!DOCTYPE r [<!ENTITY e 'a&#1;b&#x1F;'>]><r>&e;</r>", kStoreFlags, document),
+            Outcome{});
+  EXPECT_EQ(document.DocumentElement()->first_child->value, "a\x01" "b\x1F");
+  EXPECT_EQ(AttributeValue("<!DOCTYPE r [<!ENTITY e '&#1;'>]><r a='&e;'/>"), "\x01");
+  EXPECT_EQ(Read("<!DOCTYPE r [<!ENTITY e '&#1;'>]><r>&e;</r>", 0),
+            (Outcome{"Invalid character reference", 1, 29}));
+  EXPECT_EQ(Read("<!DOCTYPE r [<!ENTITY e '\x01'>]><r>&e;</r>"),
+            (Outcome{"Invalid character", 1, 26}));
+}
+
+// Reads past the window's sentinel: the attribute fast path once read the
+// byte after a name that ended the replacement text of an entity.
+TEST(XmlReader, ReplacementTextsEndingInsideATokenAreReadWithinTheirBuffer) {
+  ExpectOutcomes({
+      {"<!DOCTYPE r [<!ENTITY e '<b aaaaaaaaaaaaaaaaaaaaaaaaaaa'>]><r>&e;</r>",
+       {"Expected \"=\"", 1, 63}},
+  });
+  const std::string tail = "<b a='1' c='2'/>x&amp;y<!--c--><?p d?><![CDATA[z]]>";
+  for (std::size_t cut = 0; cut <= tail.size(); ++cut) {
+    const std::string text = tail.substr(0, cut);
+    XmlDocument inline_document;
+    const Outcome inline_outcome = Read("<r>" + text + "</r>", kStoreFlags, inline_document);
+    const Outcome entity_outcome =
+        Read("<!DOCTYPE r [<!ENTITY e \"" + text + "\">]><r>&e;</r>");
+    EXPECT_EQ(inline_outcome == Outcome{}, entity_outcome == Outcome{}) << "text: " << text;
+  }
+}
+
+// The duplicate check of a tag's attribute names, around the count where
+// it leaves the scan for a set, and for declared defaults.
+TEST(XmlReader, DuplicateAttributesAmongMany) {
+  for (int count = 1; count <= 3 * static_cast<int>(XmlAttributeNames::kScanLimit); ++count) {
+    std::string tag = "<r";
+    for (int i = 0; i < count; ++i) tag += " a" + std::to_string(i) + "=''";
+    EXPECT_EQ(Read(tag + "/>"), Outcome{}) << count;
+    for (int first : {0, count / 2, count - 1}) {
+      const std::string name = "a" + std::to_string(first);
+      EXPECT_EQ(Read(tag + " " + name + "='x'/>"),
+                (Outcome{"Duplicate attribute", 1, static_cast<std::int64_t>(tag.size() + 2)}))
+          << count << " attributes, again " << name;
+    }
+  }
+  std::string declarations = "<!DOCTYPE r [<!ATTLIST r";
+  std::string present;
+  for (int i = 0; i < 40; ++i) {
+    declarations += " d" + std::to_string(i) + " CDATA 'v" + std::to_string(i) + "'";
+    if (i % 3 == 0) present += " d" + std::to_string(i) + "='own'";
+  }
+  XmlDocument document;
+  ASSERT_EQ(Read(declarations + ">]><r" + present + "/>", kStoreFlags, document), Outcome{});
+  std::string seen;
+  int attributes = 0;
+  for (XmlAttribute* a = document.DocumentElement()->first_attribute; a; a = a->next, ++attributes) {
+    if (std::string(a->name) == "d3" || std::string(a->name) == "d4") {
+      seen += std::string(a->name) + "=" + std::string(a->value) + ";";
+    }
+  }
+  EXPECT_EQ(attributes, 40);
+  EXPECT_EQ(seen, "d3=own;d4=v4;");
+}
+
+// Text outside the root element is scanned, not kept; its error stays where
+// it was: at the text's start, or at an ampersand met first.
+TEST(XmlReader, LongTextOutsideTheRoot) {
+  const std::string line = "1,2,3,4\r\n";
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += line;
+  ExpectOutcomes({
+      {text, {"Illegal at document level", 1, 1}},
+      {"\r\n  " + text + "<r/>", {"Illegal at document level", 1, 1}},
+      {text + "x&amp;", {"Illegal at document level", 10001, 2}},
+      {"<r/>\r\n" + text, {"Illegal at document level", 1, 5}},
+      {text + "\x01", {"Invalid character", 10001, 1}},
+  });
 }
 
 TEST(XmlReader, InternalSubsetSyntax) {

@@ -2,6 +2,7 @@
 // the reader's message on one line. Without --strict it uses the flags of the
 // XML store. Exit status 0 for OK, 1 for a rejected or unreadable file.
 #include <cstring>
+#include <exception>
 #include <iostream>
 
 #include "base/exceptions.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     mf::ReadXMLFile(document, argv[argc - 1], flags);
   } catch (const mf::Exception& e) {
     std::cout << e.Message() << '\n';
+    return 1;
+  } catch (const std::exception& e) {  // out of memory, among others
+    std::cout << "Not read: " << e.what() << '\n';
     return 1;
   }
   std::cout << "OK\n";
