@@ -1,8 +1,9 @@
 // The reader against expat, libxml2 and pugixml on grid-shaped files of
 // 500,000 cells: one with the names cell1 to cell500000, one with every cell
-// named "cell". Times come from Google Benchmark; each parser's peak memory is
-// the growth of the peak resident size of a fresh process that parses the
-// file once.
+// named "cell". Then our reader alone on two hostile files: one tag with
+// 300,000 attributes, and 1 GiB of comma text where a grid file is expected.
+// Times come from Google Benchmark; each parser's peak memory is the growth
+// of the peak resident size of a fresh process that parses the file once.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <libxml/parser.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exceptions.h"
 #include "xml/xml_reader.h"
 
 namespace {
@@ -45,10 +47,38 @@ std::string WriteGridFile(bool numbered_names) {
   return name;
 }
 
+std::string WriteManyAttributes() {
+  constexpr int kAttributes = 300000;
+  std::string name =
+      (std::filesystem::temp_directory_path() / "mf_bench_300k_attributes.xml").string();
+  if (std::filesystem::exists(name)) return name;
+  std::ofstream out(name, std::ios::binary);
+  out << "<CONFIG";
+  for (int i = 0; i < kAttributes; ++i) out << " a" << i << "=\"" << i % 10 << "\"";
+  out << "/>\r\n";
+  return name;
+}
+
+// Comma text lines up to 1 GiB: rejected at its first byte, after a scan.
+std::string WriteGibibyteOfText() {
+  constexpr std::size_t kSize = std::size_t{1} << 30;
+  std::string name = (std::filesystem::temp_directory_path() / "mf_bench_1gib_text.csv").string();
+  if (std::filesystem::exists(name) && std::filesystem::file_size(name) == kSize) return name;
+  std::ofstream out(name, std::ios::binary);
+  std::string block;
+  while (block.size() < (1 << 20)) block += "1,523,9921,77\r\n";
+  block.resize(1 << 20);
+  for (std::size_t written = 0; written < kSize; written += block.size()) out << block;
+  return name;
+}
+
 void ReadWithOurReader(const std::string& file) {
   mf::XmlDocument document;
-  mf::ReadXMLFile(document, file,
-                  mf::xrfAllowLowerThanInAttributeValue | mf::xrfAllowSpecialCharsInAttributeValue);
+  try {
+    mf::ReadXMLFile(document, file,
+                    mf::xrfAllowLowerThanInAttributeValue | mf::xrfAllowSpecialCharsInAttributeValue);
+  } catch (const mf::EXMLReadError&) {  // the hostile text is rejected
+  }
   benchmark::DoNotOptimize(document.DocumentElement());
 }
 
@@ -157,6 +187,17 @@ int main(int argc, char** argv) {
           ->Repetitions(5);
     }
   }
+  const std::vector<std::pair<std::string, std::string>> hostile = {
+      {"300k-attributes", WriteManyAttributes()}, {"1GiB-text", WriteGibibyteOfText()}};
+  for (const auto& [label, file] : hostile) {
+    benchmark::RegisterBenchmark(("ours/" + label).c_str(),
+                                 [file = file](benchmark::State& state) {
+                                   for (auto _ : state) ReadWithOurReader(file);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+  }
   benchmark::Initialize(&argc, argv);
   CapturingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -174,6 +215,14 @@ int main(int argc, char** argv) {
                   peak > 0 ? static_cast<double>(our_peak) / peak : 0.0);
     }
   }
+  std::printf("\nHostile files, our reader only:\n");
+  for (const auto& [label, file] : hostile) {
+    std::printf("  %-16s %8.1f MB %8.1f ms  peak %7.1f MB\n", label.c_str(),
+                std::filesystem::file_size(file) / 1e6,
+                reporter.MedianSeconds("ours/" + label) * 1e3,
+                MeasurePeakKiB(argv[0], "ours", file) / 1024.0);
+  }
+  std::filesystem::remove(hostile[1].second);  // 1 GiB is not left behind
   xmlCleanupParser();
   return 0;
 }

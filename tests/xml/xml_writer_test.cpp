@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,11 +126,47 @@ TEST(XmlWriter, HandsTheSinkFull512ByteBuffersAndThenTheRest) {
   OutputBuffer out(sink);
   WriteXMLDocument(doc.Root(), xwfSpecialCharsInAttributeValue, out);
 
-  EXPECT_EQ(sink.bytes, XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue));
+  std::string expected = std::string(kDeclaration) + "\r\n<CONFIG>";
+  for (int i = 0; i < 40; ++i) {
+    expected += "\r\n  <cell text=\"";
+    for (int j = 0; j < 37 + i; ++j) expected += "&amp;";
+    expected += "\"/>";
+  }
+  expected += "\r\n</CONFIG>\r\n";
+  EXPECT_EQ(sink.bytes, expected);
   ASSERT_GT(sink.sizes.size(), 2u);
   for (std::size_t i = 0; i + 1 < sink.sizes.size(); ++i) EXPECT_EQ(sink.sizes[i], 512u);
   EXPECT_GT(sink.sizes.back(), 0u);
   EXPECT_LE(sink.sizes.back(), 512u);
+}
+
+// The buffer's short-copy path against plain concatenation: random pieces
+// of every length around the short limit and the capacity, at every fill.
+TEST(XmlWriter, OutputBufferHandsOverExactlyWhatWasAppended) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    RecordingSink sink;
+    std::string model;
+    {
+      OutputBuffer out(sink);
+      for (int piece = 0; piece < 400; ++piece) {
+        const std::size_t size = random() % 4 == 0 ? random() % 1100 : random() % 20;
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        if (size == 1 && random() % 2) {
+          out.Append(bytes[0]);
+        } else {
+          out.Append(bytes);
+        }
+        model += bytes;
+      }
+      out.Finish();
+    }
+    ASSERT_EQ(sink.bytes, model) << "seed " << seed;
+    for (std::size_t i = 0; i + 1 < sink.sizes.size(); ++i) {
+      ASSERT_EQ(sink.sizes[i], OutputBuffer::kCapacity) << "seed " << seed << ", load " << i;
+    }
+  }
 }
 
 }  // namespace
