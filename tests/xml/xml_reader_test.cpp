@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "base/exceptions.h"
 #include "xml/xml_attribute_names.h"
+#include "xml/xml_reader_parser.h"
+#include "xml/xml_reader_source.h"
 
 namespace mf {
 namespace {
@@ -512,6 +516,41 @@ TEST(XmlReader, DuplicateAttributesAmongMany) {
   }
   EXPECT_EQ(attributes, 40);
   EXPECT_EQ(seen, "d3=own;d4=v4;");
+}
+
+// "<r>", then spaces up to a byte 1 beyond 2^31 bytes, made as they are read.
+class LongLineSource : public XmlByteSource {
+ public:
+  static constexpr std::int64_t kSpaces = (std::int64_t{1} << 31) + 5;
+  static constexpr std::int64_t kEnd = kSpaces + 4;
+  std::size_t Read(char* data, std::size_t size) override {
+    const std::int64_t n = std::min(static_cast<std::int64_t>(size), kEnd - at_);
+    std::memset(data, ' ', static_cast<std::size_t>(n));
+    const auto put = [&](std::int64_t offset, char c) {
+      if (offset >= at_ && offset < at_ + n) data[offset - at_] = c;
+    };
+    put(0, '<');
+    put(1, 'r');
+    put(2, '>');
+    put(kEnd - 1, '\x01');
+    at_ += n;
+    return static_cast<std::size_t>(n);
+  }
+
+ private:
+  std::int64_t at_ = 0;
+};
+
+TEST(XmlReader, PositionsBeyondTwoGigabytesAreTrue) {
+  LongLineSource source;
+  XmlDocument document;
+  try {
+    XmlParser(document, source, "stream:", kStoreFlags).Parse();
+    FAIL() << "accepted";
+  } catch (const EXMLReadError& e) {
+    EXPECT_EQ(e.LinePos(), LongLineSource::kSpaces + 4);
+    EXPECT_EQ(e.Message(), "In 'stream:' (line 1 pos 2147483657): Invalid character");
+  }
 }
 
 // Text outside the root element is scanned, not kept; its error stays where
