@@ -83,49 +83,26 @@ inline const std::vector<std::string>& AttributeNames() {
 // Values that read back as integers or booleans in every form, and texts
 // that need escaping or stand for tokens of the file.
 inline const std::vector<std::string>& Values() {
-  static const std::vector<std::string> values = {
-      "",
-      "0",
-      "3",
-      "-1",
-      "  \t12",
-      "+7",
-      "-0",
-      "$1F",
-      "x1F",
-      "0X1f",
-      "&17",
-      "%101",
-      "-$80000000",
-      "2147483647",
-      "-2147483648",
-      "2147483648",
-      "4294967297",
-      "$FFFFFFFF",
-      "-9223372036854775808",
-      "9223372036854775808",
-      "0xFFFFFFFFFFFFFFFF",
-      "0x10000000000000000",
-      std::string(254, ' ') + "5",
-      std::string(255, ' ') + "5",
-      "12 ",
-      "1.5",
-      "abc",
-      "0x",
-      "True",
-      "FALSE",
-      "tRuE",
-      " true",
-      "yes",
-      "x<y & \"z\" > 'w'",
-      "\t\r\n\r",
-      "]]>",
-      "&amp;",
-      "\xC3\xA9",
-      "abcdefghijk",
-      "abcdefghijkl",
-      std::string(300, 'v'),
-  };
+  static const std::vector<std::string> values = [] {
+    std::vector<std::string> v = {"", "0", "3", "-1", "  \t12", "+7", "-0", "12 ", "1.5", "abc"};
+    for (const char* prefixed : {"$1F", "x1F", "0X1f", "&17", "%101", "-$80000000", "$FFFFFFFF",
+                                 "0x", "0xFFFFFFFFFFFFFFFF", "0x10000000000000000"}) {
+      v.push_back(prefixed);
+    }
+    for (const char* wide : {"2147483647", "-2147483648", "2147483648", "4294967297",
+                             "-9223372036854775808", "9223372036854775808"}) {
+      v.push_back(wide);
+    }
+    for (const char* other :
+         {"True", "FALSE", "tRuE", " true", "yes", "x<y & \"z\" > 'w'", "\t\r\n\r", "]]>", "&amp;",
+          "\xC3\xA9", "abcdefghijk", "abcdefghijkl"}) {
+      v.push_back(other);
+    }
+    v.push_back(std::string(254, ' ') + "5");  // the longest integer text read
+    v.push_back(std::string(255, ' ') + "5");  // one byte too long
+    v.push_back(std::string(300, 'v'));
+    return v;
+  }();
   return values;
 }
 
@@ -587,13 +564,26 @@ class Run {
   std::string CompareFile() {
     const std::optional<std::string> expected = model_.FileBytes();
     if (!std::filesystem::exists(file_name_)) {
-      return expected ? "no file written, the model " + Quote(*expected) : "";
+      return expected ? "no file written; the model's:\n" + ShowFile(*expected) : "";
     }
     std::ifstream in(file_name_, std::ios::binary);
     const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!expected) return "wrote a file the model does not: " + Quote(got);
+    if (!expected) return "wrote a file the model does not:\n" + ShowFile(got);
     if (got == *expected) return "";
-    return "wrote " + Quote(got) + "\n  the model " + Quote(*expected);
+    return "the file differs; written:\n" + ShowFile(got) + "    the model's:\n" +
+           ShowFile(*expected);
+  }
+
+  // The file's lines, each quoted without its CR LF.
+  static std::string ShowFile(std::string_view bytes) {
+    std::string out;
+    while (!bytes.empty()) {
+      const std::size_t end = bytes.find("\r\n");
+      out += "      " + Quote(bytes.substr(0, end)) + "\n";
+      if (end == std::string_view::npos) break;
+      bytes.remove_prefix(end + 2);
+    }
+    return out;
   }
 
   std::string file_name_;

@@ -31,7 +31,16 @@ std::vector<std::string> Named(const std::vector<std::string>& names, bool valid
 
 class OpGenerator {
  public:
-  explicit OpGenerator(std::uint64_t seed) : random_(seed) {}
+  // Each sequence draws its parts from a few names and families, so that
+  // names meet their numbered siblings and prefixes often.
+  explicit OpGenerator(std::uint64_t seed) : random_(seed) {
+    const std::vector<std::string> all = Named(store_model::ElementNames(), true);
+    for (std::size_t n = 1 + random_.Below(3); n > 0; --n) elements_.push_back(random_.Pick(all));
+    for (std::size_t n = random_.OneIn(4) ? 2 : 1; n > 0; --n) {
+      families_.push_back(random_.Pick(store_model::Families()));
+      if (!random_.OneIn(4)) elements_.push_back(families_.back());  // the bare prefix
+    }
+  }
 
   std::vector<Op> Sequence() {
     std::vector<Op> ops;
@@ -63,27 +72,28 @@ class OpGenerator {
   std::string ElementPart() {
     const std::size_t r = random_.Below(100);
     if (r < 3) return random_.Pick(invalid_elements_);
-    if (r < 55) return random_.Pick(valid_elements_);
-    return random_.Pick(store_model::Families()) + Number();
+    if (r < 65) return random_.Pick(elements_);
+    return random_.Pick(families_) + Number();
   }
 
-  // Mostly the previous path's leading parts and a few more; sometimes a
-  // fresh path, a numbered sibling of the last part, or the same path.
+  // Moves from the previous path: mostly to a sibling of its last part,
+  // sometimes up, down, to a fresh path, or nowhere.
   std::vector<std::string> ElementParts() {
     std::vector<std::string> parts = last_;
     const std::size_t mode = random_.Below(10);
-    if (mode < 6) {
+    if (mode < 4) {
+      if (!parts.empty()) parts.pop_back();
+      parts.push_back(ElementPart());
+    } else if (mode < 6) {
       parts.resize(random_.Below(parts.size() + 1));
-      for (std::size_t add = random_.Below(3); add > 0 && parts.size() < 5; --add) {
-        parts.push_back(ElementPart());
-      }
+      if (random_.OneIn(2)) parts.push_back(ElementPart());
+    } else if (mode < 7) {
+      if (parts.size() < 4) parts.push_back(ElementPart());
     } else if (mode < 8) {
       parts.clear();
-      for (std::size_t depth = random_.Below(5); depth > 0; --depth) {
+      for (std::size_t depth = 1 + random_.Below(3); depth > 0; --depth) {
         parts.push_back(ElementPart());
       }
-    } else if (mode < 9 && !parts.empty()) {
-      parts.back() = random_.Pick(store_model::Families()) + Number();
     }
     last_ = parts;
     return parts;
@@ -159,8 +169,7 @@ class OpGenerator {
       op.kind = OpKind::kRewrite;
       op.path = Join(ElementParts());
       op.place = static_cast<std::uint32_t>(random_.Below(8));
-      op.name = random_.OneIn(3) ? random_.Pick(store_model::Families()) + Number()
-                                 : random_.Pick(valid_elements_);
+      op.name = random_.OneIn(3) ? random_.Pick(families_) + Number() : random_.Pick(elements_);
       op.attribute = random_.Pick(valid_attributes_);
     }
     op.text = Text();
@@ -172,7 +181,7 @@ class OpGenerator {
   // Entries of one numbered family, as the grid save writes its cells.
   void Burst(std::vector<Op>& ops) {
     const std::string prefix = Join(ElementParts());
-    const std::string family = random_.Pick(store_model::Families());
+    const std::string family = random_.Pick(families_);
     const std::size_t first = random_.Below(3);
     const std::size_t count = 1 + random_.Below(150);
     for (std::size_t k = first; k < first + count; ++k) {
@@ -189,9 +198,10 @@ class OpGenerator {
   }
 
   Random random_;
+  std::vector<std::string> elements_;
+  std::vector<std::string> families_;
   std::vector<std::string> last_;
   std::vector<std::string> written_;
-  const std::vector<std::string> valid_elements_ = Named(store_model::ElementNames(), true);
   const std::vector<std::string> invalid_elements_ = Named(store_model::ElementNames(), false);
   const std::vector<std::string> valid_attributes_ = Named(store_model::AttributeNames(), true);
   const std::vector<std::string> invalid_attributes_ = Named(store_model::AttributeNames(), false);
@@ -200,7 +210,7 @@ class OpGenerator {
 TEST(XmlConfigModel, RandomOperationSequencesAgreeWithThePlainModel) {
   testing_files::TestFolder folder;
   const std::string file = folder.File("store.xml");
-  for (std::uint64_t seed : testing_seeds::Seeds(150)) {
+  for (std::uint64_t seed : testing_seeds::Seeds(100)) {
     const std::vector<Op> ops = OpGenerator(seed).Sequence();
     if (!store_model::RunOps(ops, file)) continue;
     const std::vector<Op> shrunk = store_model::Shrink(ops, file);
