@@ -388,7 +388,9 @@ void XmlParser::ReadEntityValue(std::string& out) {
         const unsigned char code = static_cast<unsigned char>(out.back());
         if (out.size() == before + 1 && IsControl(code)) {
           out.back() = '&';
-          out += "#" + std::to_string(code) + ";";
+          out += '#';
+          out += std::to_string(code);
+          out += ';';
         }
         continue;
       }
