@@ -9,7 +9,6 @@
 #include "grid/string_grid.h"
 #include "xml/grid_file_keys.h"
 #include "xml/xml_config.h"
-#include "xml/xml_file_output.h"
 
 namespace mf {
 namespace {
@@ -46,7 +45,7 @@ void SaveCells(const TStringGrid& grid, TXMLConfig& store) {
 
 // The numbers of the entries present below "cells", highest first; an
 // entry number that is not an element is never visited.
-std::vector<std::int32_t> PresentEntries(TXMLConfig& store, std::int32_t count) {
+std::vector<std::int32_t> PresentEntries(const TXMLConfig& store, std::int32_t count) {
   std::vector<std::int32_t> numbers;
   for (std::string_view name : store.ChildElementNames(kCellsPath)) {
     if (auto k = CellEntryNumber(name, count)) numbers.push_back(*k);
@@ -71,11 +70,12 @@ void SaveContent(const TStringGrid& grid, TXMLConfig& store) {
 }
 
 void SaveToFile(const TStringGrid& grid, const std::string& file_name) {
-  // A fresh document: whatever the old file holds is never read or kept.
+  // A fresh document: whatever the old file holds is never read or kept,
+  // and it is replaced only by a complete new file.
   TXMLConfig store;
-  store.CreateConfigNode();
+  store.OpenNew(file_name);
   SaveContent(grid, store);
-  WriteXMLFileReplacing(store.Document()->Root(), file_name, store.WriteFlags, store.Content());
+  store.Flush();
 }
 
 void LoadFromFile(TStringGrid& grid, const std::string& file_name) {
@@ -85,14 +85,14 @@ void LoadFromFile(TStringGrid& grid, const std::string& file_name) {
   LoadSub(grid, store);
 }
 
-void LoadSub(TStringGrid& grid, TXMLConfig& store) {
+void LoadSub(TStringGrid& grid, const TXMLConfig& store) {
   std::int32_t version = store.GetValue("grid/version", std::int32_t{-1});
   if (version == -1) throw Exception("Not a valid grid file");
   UpdateBracket bracket(grid);
   LoadContent(grid, store, version);
 }
 
-void LoadContent(TStringGrid& grid, TXMLConfig& store, std::int32_t /*version*/) {
+void LoadContent(TStringGrid& grid, const TXMLConfig& store, std::int32_t /*version*/) {
   if (!(SaveOptions & svContent)) return;
   if (!store.GetValue("grid/saveoptions/content", false)) return;
   std::int32_t count = store.GetValue(kCellCountPath, std::int32_t{0});

@@ -32,9 +32,9 @@ void SaveContent(const TStringGrid& grid, TXMLConfig& store);
 void LoadFromFile(TStringGrid& grid, const std::string& file_name);
 
 // The version check, then the cell entries inside one update bracket.
-void LoadSub(TStringGrid& grid, TXMLConfig& store);
+void LoadSub(TStringGrid& grid, const TXMLConfig& store);
 
 // Applies the cell entries from the highest number down to 1.
-void LoadContent(TStringGrid& grid, TXMLConfig& store, std::int32_t version);
+void LoadContent(TStringGrid& grid, const TXMLConfig& store, std::int32_t version);
 
 }  // namespace mf

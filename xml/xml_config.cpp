@@ -1,6 +1,5 @@
 #include "xml/xml_config.h"
 
-#include <exception>
 #include <optional>
 
 #include "base/platform/file_system.h"
@@ -14,18 +13,11 @@ constexpr std::string_view kRootName = "CONFIG";
 
 }  // namespace
 
-TXMLConfig::TXMLConfig() : uncaught_at_creation_(std::uncaught_exceptions()) {}
-
-TXMLConfig::~TXMLConfig() noexcept(false) {
-  if (!document_) return;
-  if (std::uncaught_exceptions() > uncaught_at_creation_) {
-    try {
-      Flush();
-    } catch (...) {  // the propagating error is the one reported
-    }
-    return;
+TXMLConfig::~TXMLConfig() {
+  try {
+    Flush();
+  } catch (...) {  // the caller's own Flush reported it
   }
-  Flush();
 }
 
 void TXMLConfig::SetFilename(const std::string& file_name) {
@@ -38,6 +30,13 @@ void TXMLConfig::SetFilename(const std::string& file_name) {
     ReadXMLFile(*document, file_name, ReadFlags);
     ReplaceDocument(std::move(document), XmlContent::Any);
   }
+  CreateConfigNode();
+}
+
+void TXMLConfig::OpenNew(const std::string& file_name) {
+  filename_ = file_name;
+  modified_ = false;
+  ReplaceDocument(nullptr, XmlContent::ElementsOnly);
   CreateConfigNode();
 }
 
@@ -54,17 +53,18 @@ void TXMLConfig::ReplaceDocument(std::unique_ptr<XmlDocument> document, XmlConte
   resolver_.Reset(document_.get());
 }
 
-XmlNode* TXMLConfig::ResolvePath(std::string_view path, bool create, std::string_view& attribute) {
+XmlNode* TXMLConfig::ResolvePath(std::string_view path, bool create,
+                                 std::string_view& attribute) const {
   const std::size_t slash = path.rfind('/');
   const bool at_root = slash == std::string_view::npos;
   attribute = at_root ? path : path.substr(slash + 1);
   if (attribute.empty()) return nullptr;
-  if (create && !document_) CreateConfigNode();
   if (slash == 0) return nullptr;  // an empty element part
   return resolver_.Resolve(at_root ? std::string_view() : path.substr(0, slash), create);
 }
 
 void TXMLConfig::SetValue(std::string_view path, std::string_view value) {
+  if (!document_ && !path.empty() && path.back() != '/') CreateConfigNode();
   std::string_view attribute;
   XmlNode* element = ResolvePath(path, true, attribute);
   if (!element) return;
@@ -90,30 +90,30 @@ void TXMLConfig::SetValue(std::string_view path, bool value) {
   SetValue(path, std::string_view(BooleanToText(value)));
 }
 
-const XmlAttribute* TXMLConfig::FindValue(std::string_view path) {
+const XmlAttribute* TXMLConfig::FindValue(std::string_view path) const {
   std::string_view attribute;
   XmlNode* element = ResolvePath(path, false, attribute);
   return element ? element->FindAttribute(attribute) : nullptr;
 }
 
-std::string TXMLConfig::GetValue(std::string_view path, std::string_view default_value) {
+std::string TXMLConfig::GetValue(std::string_view path, std::string_view default_value) const {
   const XmlAttribute* found = FindValue(path);
   return std::string(found ? found->value.View() : default_value);
 }
 
-std::int32_t TXMLConfig::GetValue(std::string_view path, std::int32_t default_value) {
+std::int32_t TXMLConfig::GetValue(std::string_view path, std::int32_t default_value) const {
   const XmlAttribute* found = FindValue(path);
   if (!found) return default_value;
   return ParseIntegerText(found->value).value_or(default_value);
 }
 
-bool TXMLConfig::GetValue(std::string_view path, bool default_value) {
+bool TXMLConfig::GetValue(std::string_view path, bool default_value) const {
   const XmlAttribute* found = FindValue(path);
   if (!found) return default_value;
   return ParseBooleanText(found->value).value_or(default_value);
 }
 
-std::vector<std::string_view> TXMLConfig::ChildElementNames(std::string_view path) {
+std::vector<std::string_view> TXMLConfig::ChildElementNames(std::string_view path) const {
   std::vector<std::string_view> names;
   const XmlNode* element = path.empty() ? nullptr : resolver_.Resolve(path, false);
   if (!element) return names;

@@ -36,14 +36,14 @@ class FileSink : public ByteSink {
   throw EWriteError("Unable to write file \"" + file_name + "\"");
 }
 
-// Writes the document into an open file, flushed to the device with sync;
+// Writes the document into an open file and flushes it to the device;
 // false on any failure.
-bool WriteDocument(const XmlNode& document, TXMLWriterFlags flags, XmlContent content, File& file,
-                   bool sync) {
+bool WriteDocument(const XmlNode& document, TXMLWriterFlags flags, XmlContent content,
+                   File& file) {
   FileSink sink(file);
   OutputBuffer out(sink);
   WriteXMLDocument(document, flags, out, content);
-  return sink.Error() == 0 && (!sync || file.Sync() == 0);
+  return sink.Error() == 0 && file.Sync() == 0;
 }
 
 // Tries names beside the target, target.~<serial>.tmp, until create makes
@@ -108,16 +108,8 @@ class TemporaryFile {
 
 void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content) {
-  File file;
-  if (File::CreateForWriting(file_name, file) != 0) RaiseCreateError(file_name);
-  const bool written = WriteDocument(document, flags, content, file, false);
-  if (file.Close() != 0 || !written) RaiseWriteError(file_name);
-}
-
-void WriteXMLFileReplacing(const XmlNode& document, const std::string& file_name,
-                           TXMLWriterFlags flags, XmlContent content) {
   TemporaryFile temporary(file_name);
-  if (!WriteDocument(document, flags, content, temporary.Handle(), true)) {
+  if (!WriteDocument(document, flags, content, temporary.Handle())) {
     RaiseWriteError(file_name);
   }
   if (!temporary.GiveName(file_name)) RaiseCreateError(file_name);

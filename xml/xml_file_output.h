@@ -8,19 +8,13 @@
 
 namespace mf {
 
-// Creates or truncates the file and writes the document into it.
-// EFCreateError "Unable to create file "%s"" when it cannot be created;
-// EWriteError "Unable to write file "%s"" when its bytes cannot be written.
-void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWriterFlags flags,
-                  XmlContent content = XmlContent::Any);
-
 // Writes the document completely to a new file in the same folder, flushes
 // it to the device and only then puts it in place of file_name in one
-// rename. On failure the previous file is left as it was, the new file is
-// removed, and the same errors as WriteXMLFile are raised: EFCreateError
-// when the file cannot be created or put in place, EWriteError when its
-// bytes cannot be written.
-void WriteXMLFileReplacing(const XmlNode& document, const std::string& file_name,
-                           TXMLWriterFlags flags, XmlContent content = XmlContent::Any);
+// rename. On failure the previous file is left as it was and the new file
+// is removed. EFCreateError "Unable to create file "%s"" when the file
+// cannot be created or put in place; EWriteError "Unable to write file
+// "%s"" when its bytes cannot be written.
+void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWriterFlags flags,
+                  XmlContent content = XmlContent::Any);
 
 }  // namespace mf

@@ -204,8 +204,8 @@ TEST(XmlConfig, AFileThatCannotBeCreatedRaisesAndTheStoreStaysModified) {
     }
     EXPECT_TRUE(store.Modified());
   };
-  // Freeing the store tries the write once more and reports it.
-  EXPECT_THROW(use_store(), EFCreateError);
+  // Freeing the store tries the write once more, silently.
+  EXPECT_NO_THROW(use_store());
 
   // While another error propagates, the freeing write stays silent.
   auto fail_with_store = [&] {
