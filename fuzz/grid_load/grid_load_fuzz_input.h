@@ -1,0 +1,194 @@
+// One fuzz input for the grid load: the bytes become the grid file, loaded
+// into a 4 x 51 grid that already holds texts, emptied entries and cells
+// without entry. The load must either raise one of the program's errors and
+// leave the grid as it was, or succeed with the cells that a plain reading
+// of the same document gives (first child of each name, entries cell<k>
+// from the count down to 1). Shared by the fuzzer and the corpus replay test.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/exceptions.h"
+#include "fuzz/xml_config/xml_config_model.h"
+#include "grid/string_grid.h"
+#include "xml/dom.h"
+#include "xml/grid_file.h"
+#include "xml/xml_reader.h"
+
+namespace mf::grid_load_fuzz {
+
+inline constexpr int kCols = 4;
+inline constexpr int kRows = 51;
+
+// Each cell's text, or none for a cell without entry.
+using Snapshot = std::map<std::pair<int, int>, std::optional<std::string>>;
+
+inline Snapshot Take(const TStringGrid& grid) {
+  Snapshot cells;
+  for (int c = 0; c < grid.ColCount(); ++c) {
+    for (int r = 0; r < grid.RowCount(); ++r) {
+      cells[{c, r}] = grid.HasEntry(c, r) ? std::optional(grid.Cells(c, r)) : std::nullopt;
+    }
+  }
+  return cells;
+}
+
+inline void Prefill(TStringGrid& grid) {
+  grid.SetColCount(kCols);
+  grid.SetRowCount(kRows);
+  for (int c = 0; c < kCols; ++c) {
+    for (int r = 0; r < kRows; ++r) {
+      const int kind = (c * 7 + r) % 4;
+      if (kind == 0) grid.SetCells(c, r, "old " + std::to_string(c) + "," + std::to_string(r));
+      if (kind == 1) {
+        grid.SetCells(c, r, "x");
+        grid.SetCells(c, r, "");
+      }
+    }
+  }
+}
+
+// A plain reading of the grid file, from the document the reader gives.
+class PlainLoad {
+ public:
+  PlainLoad(const std::string& file_name, Snapshot before) : cells_(std::move(before)) {
+    XmlDocument document;
+    try {
+      ReadXMLFile(document, file_name,
+                  xrfAllowLowerThanInAttributeValue | xrfAllowSpecialCharsInAttributeValue);
+    } catch (const Exception& e) {
+      error_ = e.Message();
+      return;
+    }
+    const XmlNode* root = document.DocumentElement();
+    if (!root || root->name.View() != "CONFIG") {
+      error_ = "EDOMHierarchyRequest in Document.InsertBefore";
+      return;
+    }
+    const XmlNode* grid = Child(root, "grid");
+    if (Integer(Attribute(grid, "version"), -1) == -1) {
+      error_ = "Not a valid grid file";
+      return;
+    }
+    const std::optional<std::string> content = Attribute(Child(grid, "saveoptions"), "content");
+    if (!content || !store_model::ReadBoolean(*content).value_or(false)) return;
+    const XmlNode* cells = Child(Child(grid, "content"), "cells");
+    const std::int32_t count = Integer(Attribute(cells, "cellcount"), 0);
+    if (count <= 0) return;
+    std::map<std::int64_t, const XmlNode*, std::greater<>> entries;  // the first of each name
+    for (const XmlNode* child = cells->first_child; child; child = child->next_sibling) {
+      const std::optional<std::int64_t> k = EntryNumber(child, count);
+      if (k && !entries.count(*k)) entries[*k] = child;
+    }
+    for (const auto& [k, entry] : entries) {
+      const std::int32_t col = Integer(Attribute(entry, "column"), -1);
+      const std::int32_t row = Integer(Attribute(entry, "row"), -1);
+      if (col < 0 || col >= kCols || row < 0 || row >= kRows) continue;
+      std::string text = Attribute(entry, "text").value_or("");
+      text = text.substr(0, text.find('\0'));
+      std::optional<std::string>& cell = cells_[{col, row}];
+      if (cell || !text.empty()) cell = text;
+    }
+  }
+
+  // The error message the load raises, "" for none.
+  const std::string& Error() const { return error_; }
+  // The cells after the load.
+  const Snapshot& Cells() const { return cells_; }
+  // An integer text outside the 32-bit range was read: either reading of
+  // it is allowed, so only the kind of outcome can be compared.
+  bool Ambiguous() const { return ambiguous_; }
+
+ private:
+  static const XmlNode* Child(const XmlNode* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    for (const XmlNode* child = parent->first_child; child; child = child->next_sibling) {
+      if (child->type == XmlNodeType::Element && child->name.View() == name) return child;
+    }
+    return nullptr;
+  }
+  static std::optional<std::string> Attribute(const XmlNode* element, std::string_view name) {
+    if (!element) return std::nullopt;
+    for (const XmlAttribute* a = element->first_attribute; a; a = a->next) {
+      if (a->name.View() == name) return std::string(a->value.View());
+    }
+    return std::nullopt;
+  }
+  // k for an element named "cell" and the digits of k, 1 <= k <= count.
+  static std::optional<std::int64_t> EntryNumber(const XmlNode* element, std::int32_t count) {
+    if (element->type != XmlNodeType::Element) return std::nullopt;
+    const std::string_view name = element->name.View();
+    if (name.size() < 5 || name.size() > 14 || name.substr(0, 4) != "cell") return std::nullopt;
+    if (name[4] == '0') return std::nullopt;
+    std::int64_t k = 0;
+    for (char c : name.substr(4)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      k = k * 10 + (c - '0');
+    }
+    if (k > count) return std::nullopt;
+    return k;
+  }
+  std::int32_t Integer(const std::optional<std::string>& text, std::int32_t default_value) {
+    const store_model::IntegerReading reading = store_model::ReadInteger(text, default_value);
+    if (reading.alternative) ambiguous_ = true;
+    return reading.value;
+  }
+
+  std::string error_;
+  Snapshot cells_;
+  bool ambiguous_ = false;
+};
+
+inline std::string ShowCell(const std::optional<std::string>& cell) {
+  return cell ? store_model::Quote(*cell) : "no entry";
+}
+
+// Writes the bytes to file_name and loads them; "" when the load behaves,
+// else how it did not.
+inline std::string CheckGridLoadFuzzInput(const std::uint8_t* data, std::size_t size,
+                                          const std::string& file_name) {
+  std::ofstream(file_name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  TStringGrid grid;
+  Prefill(grid);
+  const Snapshot before = Take(grid);
+  const PlainLoad expected(file_name, before);
+  bool raised = false;
+  std::string message;
+  try {
+    LoadFromFile(grid, file_name);
+  } catch (const Exception& e) {
+    raised = true;
+    message = e.Message();
+  } catch (const std::exception& e) {
+    return std::string("raised an error that is not one of the program's: ") + e.what();
+  }
+  if (grid.ColCount() != kCols || grid.RowCount() != kRows) return "changed the grid's size";
+  if (grid.UpdateCount() != 0) return "left the grid inside an update";
+  const Snapshot after = Take(grid);
+  if (raised && after != before)
+    return "raised " + store_model::Quote(message) + " after changing cells";
+  if (expected.Ambiguous()) return "";
+  if (raised != !expected.Error().empty() || message != expected.Error()) {
+    return "raised " + store_model::Quote(message) + ", a plain reading " +
+           store_model::Quote(expected.Error());
+  }
+  for (const auto& [cell, text] : after) {
+    const std::optional<std::string>& want = expected.Cells().at(cell);
+    if (text != want) {
+      return "cell (" + std::to_string(cell.first) + ", " + std::to_string(cell.second) +
+             ") holds " + ShowCell(text) + ", a plain reading gives " + ShowCell(want);
+    }
+  }
+  return "";
+}
+
+}  // namespace mf::grid_load_fuzz

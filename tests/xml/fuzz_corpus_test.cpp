@@ -1,0 +1,62 @@
+// Replays the seed corpora of the grid load and store fuzzers under the test
+// build's sanitizers: every seed must pass its fuzzer's check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/grid_load/grid_load_fuzz_input.h"
+#include "fuzz/xml_config/xml_config_fuzz_input.h"
+#include "tests/xml/xml_config_test_folder.h"
+
+namespace mf {
+namespace {
+
+// The seeds of one fuzzer's corpus (a sibling of the reader's), by name.
+std::vector<std::pair<std::string, std::string>> Seeds(const char* fuzzer) {
+  std::vector<std::pair<std::string, std::string>> seeds;
+  const auto folder = std::filesystem::path(MF_XML_FUZZ_CORPUS).parent_path() / fuzzer;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    seeds.emplace_back(entry.path().filename().string(),
+                       std::string(std::istreambuf_iterator<char>(file), {}));
+  }
+  std::sort(seeds.begin(), seeds.end());
+  return seeds;
+}
+
+const std::uint8_t* Bytes(const std::string& seed) {
+  return reinterpret_cast<const std::uint8_t*>(seed.data());
+}
+
+TEST(FuzzCorpus, GridLoadSeedsLoadAsAPlainReadingSays) {
+  testing_files::TestFolder folder;
+  const auto seeds = Seeds("grid_load");
+  for (const auto& [name, bytes] : seeds) {
+    EXPECT_EQ(grid_load_fuzz::CheckGridLoadFuzzInput(Bytes(bytes), bytes.size(),
+                                                     folder.File("Classeur1.csv")),
+              "")
+        << name;
+  }
+  EXPECT_GE(seeds.size(), 10u);
+}
+
+TEST(FuzzCorpus, StoreSeedsAgreeWithTheModel) {
+  testing_files::TestFolder folder;
+  const auto seeds = Seeds("xml_config");
+  for (const auto& [name, bytes] : seeds) {
+    EXPECT_EQ(
+        store_model::CheckStoreFuzzInput(Bytes(bytes), bytes.size(), folder.File("store.xml")), "")
+        << name;
+  }
+  EXPECT_GE(seeds.size(), 3u);
+}
+
+}  // namespace
+}  // namespace mf
