@@ -187,7 +187,7 @@ XmlAttribute** XmlParser::ParsePlainAttributes(XmlNode& element, XmlAttribute** 
     XmlAttribute* attribute =
         document_.NewAttribute(name, document_.Text(std::string_view(name_end + 2, value_end)));
     in_->cur = value_end + 1;
-    tail = LinkAttribute(element, tail, attribute);
+    tail = LinkAttribute(tail, attribute);
   }
 }
 
@@ -206,15 +206,16 @@ XmlAttribute** XmlParser::ParseAttribute(XmlNode& element, XmlAttribute** tail) 
   Advance();
   SkipWhitespace();
   std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  return LinkAttribute(element, tail, document_.NewAttribute(name, document_.Text(value)));
+  return LinkAttribute(tail, document_.NewAttribute(name, document_.Text(value)));
 }
 
 void XmlParser::AddAttributeDefaults(XmlNode& element, XmlAttribute** tail) {
   const std::vector<XmlAttributeDeclaration>* declarations = dtd_.Attributes(element.name);
   if (!declarations) return;
   for (const XmlAttributeDeclaration& declaration : *declarations) {
-    if (declaration.has_default && !attribute_names_.Contains(element, declaration.name)) {
-      tail = LinkAttribute(element, tail,
+    if (declaration.has_default &&
+        !attribute_names_.Contains(element, XmlText(declaration.name))) {
+      tail = LinkAttribute(tail,
                            document_.NewAttribute(declaration.name, declaration.default_value));
     }
   }

@@ -110,13 +110,14 @@ class XmlParser {
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
   XmlText InternAttributeName(const XmlNode& element, std::string_view name_bytes) {
-    if (attribute_names_.Contains(element, name_bytes)) FailDuplicateAttribute(name_bytes.size());
-    return names_.Intern(name_bytes);
+    const XmlText name = names_.Intern(name_bytes);
+    if (attribute_names_.Contains(element, name)) FailDuplicateAttribute(name.size());
+    return name;
   }
   // Links a new attribute at tail and returns its own next link.
-  XmlAttribute** LinkAttribute(XmlNode& element, XmlAttribute** tail, XmlAttribute* attribute) {
+  XmlAttribute** LinkAttribute(XmlAttribute** tail, XmlAttribute* attribute) {
     *tail = attribute;
-    attribute_names_.Added(element, *attribute);
+    attribute_names_.Added(*attribute);
     return &attribute->next;
   }
   [[noreturn, gnu::cold]] void FailDuplicateAttribute(std::size_t name_size);
