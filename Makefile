@@ -28,14 +28,18 @@ bench: deps
 	cmake --build $(BUILD)/release -j$(JOBS)
 	@for b in $(BUILD)/release/bin/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; } ; done; true
 
-# Fuzz targets, built with clang and libFuzzer, each run for FUZZ_SECONDS.
+# Fuzz targets, built with clang and libFuzzer, each run for FUZZ_SECONDS from
+# its seed corpus. A crash, a timeout or a leak stops the run with an error;
+# the input that caused it is kept in $(BUILD)/fuzz/artifacts.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF -DMF_BUILD_APP=OFF -DMF_BUILD_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/fuzz -j$(JOBS)
-	@set -e; for f in $(BUILD)/fuzz/bin/*_fuzzer; do \
+	@set -e; mkdir -p $(BUILD)/fuzz/artifacts; for f in $(BUILD)/fuzz/bin/*_fuzzer; do \
 	  name=$$(basename $$f); echo "== $$name"; mkdir -p $(BUILD)/fuzz/corpus-$$name; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 $(BUILD)/fuzz/corpus-$$name fuzz/corpus/$${name%_fuzzer}; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(BUILD)/fuzz/artifacts/$$name- \
+	    $(BUILD)/fuzz/corpus-$$name fuzz/corpus/$${name%_fuzzer} \
+	  || { echo "$$name failed; its input is in $(BUILD)/fuzz/artifacts"; exit 1; }; \
 	done
 
 format:

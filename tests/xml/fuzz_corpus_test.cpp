@@ -39,10 +39,9 @@ TEST(FuzzCorpus, GridLoadSeedsLoadAsAPlainReadingSays) {
   testing_files::TestFolder folder;
   const auto seeds = Seeds("grid_load");
   for (const auto& [name, bytes] : seeds) {
-    EXPECT_EQ(grid_load_fuzz::CheckGridLoadFuzzInput(Bytes(bytes), bytes.size(),
-                                                     folder.File("Classeur1.csv")),
-              "")
-        << name;
+    const std::string failure = grid_load_fuzz::CheckGridLoadFuzzInput(
+        Bytes(bytes), bytes.size(), folder.File("Classeur1.csv"));
+    EXPECT_TRUE(failure.empty()) << name << ": " << failure;
   }
   EXPECT_GE(seeds.size(), 10u);
 }
@@ -51,9 +50,9 @@ TEST(FuzzCorpus, StoreSeedsAgreeWithTheModel) {
   testing_files::TestFolder folder;
   const auto seeds = Seeds("xml_config");
   for (const auto& [name, bytes] : seeds) {
-    EXPECT_EQ(
-        store_model::CheckStoreFuzzInput(Bytes(bytes), bytes.size(), folder.File("store.xml")), "")
-        << name;
+    const std::string failure =
+        store_model::CheckStoreFuzzInput(Bytes(bytes), bytes.size(), folder.File("store.xml"));
+    EXPECT_TRUE(failure.empty()) << name << ": " << failure;
   }
   EXPECT_GE(seeds.size(), 3u);
 }
