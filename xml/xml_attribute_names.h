@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "xml/dom.h"
+#include "xml/xml_tree.h"
 
 namespace mf {
 
@@ -23,21 +23,22 @@ class XmlAttributeNames {
     set_.clear();
   }
   // True when element already has an attribute of that name.
-  bool Contains(const XmlNode& element, const XmlText& name) {
+  bool Contains(const xml_tree::Node& element, const xml_tree::Text& name) {
     if (in_set_) return set_.contains(name.View());
     std::size_t scanned = 0;
-    for (const XmlAttribute* a = element.first_attribute; a; a = a->next, ++scanned) {
+    for (const xml_tree::Attribute* a = element.first_attribute; a; a = a->next, ++scanned) {
       if (a->name == name) return true;
     }
     if (scanned >= kScanLimit) {
-      for (const XmlAttribute* a = element.first_attribute; a; a = a->next) set_.insert(a->name);
+      for (const xml_tree::Attribute* a = element.first_attribute; a; a = a->next)
+        set_.insert(a->name);
       in_set_ = true;
     }
     return false;
   }
   // Records an attribute just appended. The set holds views of the names
   // inside the attribute records, which live as long as the tree.
-  void Added(const XmlAttribute& attribute) {
+  void Added(const xml_tree::Attribute& attribute) {
     if (in_set_) set_.insert(attribute.name);
   }
 

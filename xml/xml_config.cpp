@@ -53,32 +53,21 @@ void TXMLConfig::ReplaceDocument(std::unique_ptr<XmlDocument> document, XmlConte
   resolver_.Reset(document_.get());
 }
 
-XmlNode* TXMLConfig::ResolvePath(std::string_view path, bool create,
-                                 std::string_view& attribute) const {
+XmlNode TXMLConfig::ResolvePath(std::string_view path, bool create,
+                                std::string_view& attribute) const {
   const std::size_t slash = path.rfind('/');
   const bool at_root = slash == std::string_view::npos;
   attribute = at_root ? path : path.substr(slash + 1);
-  if (attribute.empty()) return nullptr;
-  if (slash == 0) return nullptr;  // an empty element part
+  if (attribute.empty()) return XmlNode();
+  if (slash == 0) return XmlNode();  // an empty element part
   return resolver_.Resolve(at_root ? std::string_view() : path.substr(0, slash), create);
 }
 
 void TXMLConfig::SetValue(std::string_view path, std::string_view value) {
   if (!document_ && !path.empty() && path.back() != '/') CreateConfigNode();
   std::string_view attribute;
-  XmlNode* element = ResolvePath(path, true, attribute);
-  if (!element) return;
-  XmlAttribute** tail = &element->first_attribute;
-  for (; *tail; tail = &(*tail)->next) {
-    if ((*tail)->name == attribute) {
-      if ((*tail)->value == value) return;
-      (*tail)->value = document_->Text(value);
-      modified_ = true;
-      return;
-    }
-  }
-  document_->AppendAttribute(tail, attribute, value);
-  modified_ = true;
+  const XmlNode element = ResolvePath(path, true, attribute);
+  if (element && document_->SetAttribute(element, attribute, value)) modified_ = true;
 }
 
 void TXMLConfig::SetValue(std::string_view path, std::int32_t value) {
@@ -90,42 +79,42 @@ void TXMLConfig::SetValue(std::string_view path, bool value) {
   SetValue(path, std::string_view(BooleanToText(value)));
 }
 
-const XmlAttribute* TXMLConfig::FindValue(std::string_view path) const {
+XmlAttribute TXMLConfig::FindValue(std::string_view path) const {
   std::string_view attribute;
-  XmlNode* element = ResolvePath(path, false, attribute);
-  return element ? element->FindAttribute(attribute) : nullptr;
+  const XmlNode element = ResolvePath(path, false, attribute);
+  return element ? element.FindAttribute(attribute) : XmlAttribute();
 }
 
 std::string TXMLConfig::GetValue(std::string_view path, std::string_view default_value) const {
-  const XmlAttribute* found = FindValue(path);
-  return std::string(found ? found->value.View() : default_value);
+  const XmlAttribute found = FindValue(path);
+  return std::string(found ? found.Value() : default_value);
 }
 
 std::int32_t TXMLConfig::GetValue(std::string_view path, std::int32_t default_value) const {
-  const XmlAttribute* found = FindValue(path);
+  const XmlAttribute found = FindValue(path);
   if (!found) return default_value;
-  return ParseIntegerText(found->value).value_or(default_value);
+  return ParseIntegerText(found.Value()).value_or(default_value);
 }
 
 bool TXMLConfig::GetValue(std::string_view path, bool default_value) const {
-  const XmlAttribute* found = FindValue(path);
+  const XmlAttribute found = FindValue(path);
   if (!found) return default_value;
-  return ParseBooleanText(found->value).value_or(default_value);
+  return ParseBooleanText(found.Value()).value_or(default_value);
 }
 
 std::vector<std::string_view> TXMLConfig::ChildElementNames(std::string_view path) const {
   std::vector<std::string_view> names;
-  const XmlNode* element = path.empty() ? nullptr : resolver_.Resolve(path, false);
+  const XmlNode element = path.empty() ? XmlNode() : resolver_.Resolve(path, false);
   if (!element) return names;
-  for (const XmlNode* child = element->first_child; child; child = child->next_sibling) {
-    if (child->type == XmlNodeType::Element) names.push_back(child->name);
+  for (XmlNode child = element.FirstChild(); child; child = child.NextSibling()) {
+    if (child.Type() == XmlNodeType::Element) names.push_back(child.Name());
   }
   return names;
 }
 
 void TXMLConfig::Flush() {
   if (!modified_ || filename_.empty() || !document_) return;
-  WriteXMLFile(document_->Root(), filename_, WriteFlags, content_);
+  WriteXMLFile(*document_, filename_, WriteFlags, content_);
   modified_ = false;
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/dom.h"
+#include "xml/xml_document.h"
 #include "xml/xml_path_resolver.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_writer.h"
@@ -74,10 +74,10 @@ class TXMLConfig {
 
  private:
   // The attribute that path names, or none.
-  const XmlAttribute* FindValue(std::string_view path) const;
+  XmlAttribute FindValue(std::string_view path) const;
   // The element that path names, or none; attribute receives the name
   // after the last "/". Creates what is missing only with create.
-  XmlNode* ResolvePath(std::string_view path, bool create, std::string_view& attribute) const;
+  XmlNode ResolvePath(std::string_view path, bool create, std::string_view& attribute) const;
   void ReplaceDocument(std::unique_ptr<XmlDocument> document, XmlContent content);
 
   std::string filename_;

@@ -18,7 +18,7 @@ void XmlDtdModel::AddAttribute(std::string_view element,
                                const XmlAttributeDeclaration& declaration) {
   auto found = attributes_.find(element);
   if (found == attributes_.end()) found = attributes_.try_emplace(std::string(element)).first;
-  if (found->second.names.insert(declaration.name).second) {
+  if (found->second.names.emplace(declaration.name.View()).second) {
     found->second.declarations.push_back(declaration);
   }
 }

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "xml/xml_tree.h"
+
 namespace mf {
 
 struct XmlEntity {
@@ -20,8 +22,8 @@ struct XmlEntity {
 };
 
 struct XmlAttributeDeclaration {
-  std::string_view name;  // in the document's arena
-  std::string_view default_value;
+  xml_tree::Text name;  // texts of the document being read
+  xml_tree::Text default_value;
   bool has_default = false;
 };
 
@@ -49,7 +51,7 @@ class XmlDtdModel {
   EntityMap parameter_;
   struct ElementAttributes {
     std::vector<XmlAttributeDeclaration> declarations;  // in declaration order
-    std::unordered_set<std::string_view> names;         // of the declarations
+    std::unordered_set<std::string> names;              // of the declarations
   };
   std::unordered_map<std::string, ElementAttributes, Hash, std::equal_to<>> attributes_;
 };

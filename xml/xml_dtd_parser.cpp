@@ -31,7 +31,7 @@ void XmlParser::ParseDoctype() {
   doctype_seen_ = true;
   RequireWhitespace();
   ReadName(name_);
-  AppendNode(&document_.Root(), XmlNodeType::DocumentType, document_.Text(name_), {});
+  AppendNode(&tree_.DocumentNode(), XmlNodeType::DocumentType, tree_.CopyText(name_), {});
   SkipWhitespace();
   if (ParseExternalId(false)) {
     has_external_subset_ = true;
@@ -283,7 +283,7 @@ void XmlParser::ParseAttributeListDeclaration() {
     XmlAttributeDeclaration declaration;
     ParseAttributeDefault(declaration);
     if (ProcessDeclarations()) {
-      declaration.name = document_.CopyString(attribute);
+      declaration.name = tree_.Name(attribute);
       dtd_.AddAttribute(element, declaration);
     }
   }
@@ -335,7 +335,7 @@ void XmlParser::ParseAttributeDefault(XmlAttributeDeclaration& declaration) {
     RequireDeclarationWhitespace();
   }
   ReadAttributeValue(value_, false);
-  declaration.default_value = document_.CopyString(value_);
+  declaration.default_value = tree_.CopyText(value_);
   declaration.has_default = true;
 }
 

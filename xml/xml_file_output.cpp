@@ -38,7 +38,7 @@ class FileSink : public ByteSink {
 
 // Writes the document into an open file and flushes it to the device;
 // false on any failure.
-bool WriteDocument(const XmlNode& document, TXMLWriterFlags flags, XmlContent content,
+bool WriteDocument(const XmlDocument& document, TXMLWriterFlags flags, XmlContent content,
                    File& file) {
   FileSink sink(file);
   OutputBuffer out(sink);
@@ -70,9 +70,8 @@ class TemporaryFile {
  public:
   explicit TemporaryFile(const std::string& target) {
     if (File::CreateUnnamed(platform::DirectoryPart(target), file_) == 0) return;
-    name_ = CreateTemporaryName(target, [this](const std::string& name) {
-      return File::CreateNew(name, file_);
-    });
+    name_ = CreateTemporaryName(
+        target, [this](const std::string& name) { return File::CreateNew(name, file_); });
     if (name_.empty()) RaiseCreateError(target);
   }
   ~TemporaryFile() {
@@ -86,9 +85,8 @@ class TemporaryFile {
   // Names an unnamed file, while it is still open; false when that fails.
   bool GiveName(const std::string& target) {
     if (name_.empty()) {
-      name_ = CreateTemporaryName(target, [this](const std::string& name) {
-        return file_.LinkAs(name);
-      });
+      name_ = CreateTemporaryName(target,
+                                  [this](const std::string& name) { return file_.LinkAs(name); });
     }
     return !name_.empty();
   }
@@ -106,7 +104,7 @@ class TemporaryFile {
 
 }  // namespace
 
-void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWriterFlags flags,
+void WriteXMLFile(const XmlDocument& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content) {
   TemporaryFile temporary(file_name);
   if (!WriteDocument(document, flags, content, temporary.Handle())) {

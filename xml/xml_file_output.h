@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "xml/dom.h"
+#include "xml/xml_document.h"
 #include "xml/xml_writer.h"
 
 namespace mf {
@@ -14,7 +14,7 @@ namespace mf {
 // is removed. EFCreateError "Unable to create file "%s"" when the file
 // cannot be created or put in place; EWriteError "Unable to write file
 // "%s"" when its bytes cannot be written.
-void WriteXMLFile(const XmlNode& document, const std::string& file_name, TXMLWriterFlags flags,
+void WriteXMLFile(const XmlDocument& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content = XmlContent::Any);
 
 }  // namespace mf

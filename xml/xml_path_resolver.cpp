@@ -1,17 +1,14 @@
 #include "xml/xml_path_resolver.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 namespace mf {
 namespace {
 
 constexpr std::string_view kRootName = "CONFIG";
 
-XmlNode* FindRoot(XmlDocument* document) {
-  return document ? document->Root().FindChildElement(kRootName) : nullptr;
+XmlNode FindRoot(XmlDocument* document) {
+  return document ? document->Root().FindChildElement(kRootName) : XmlNode();
 }
 
 }  // namespace
@@ -23,26 +20,17 @@ void XmlPathResolver::Reset(XmlDocument* document) {
   ends_.clear();
   resolved_.clear();
   children_.clear();
-  last_parent_ = nullptr;
+  last_parent_ = XmlNode();
   last_index_ = nullptr;
 }
 
 namespace {
 
-// The length of the longest common prefix, compared a word at a time.
+// The length of the longest common prefix.
 std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
   const std::size_t limit = std::min(a.size(), b.size());
-  std::size_t same = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; same + 8 <= limit; same += 8) {
-      std::uint64_t x, y;
-      std::memcpy(&x, a.data() + same, 8);
-      std::memcpy(&y, b.data() + same, 8);
-      if (x != y) return same + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
-    }
-  }
-  while (same < limit && a[same] == b[same]) ++same;
-  return same;
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + limit, b.begin()).first -
+                                  a.begin());
 }
 
 // True when the parts of path from start on are all non-empty.
@@ -56,8 +44,8 @@ bool PartsAreNamed(std::string_view path, std::size_t start) {
 
 }  // namespace
 
-XmlNode* XmlPathResolver::Resolve(std::string_view element_path, bool create) {
-  if (!root_) return nullptr;
+XmlNode XmlPathResolver::Resolve(std::string_view element_path, bool create) {
+  if (!root_) return XmlNode();
   if (element_path.empty()) return root_;
   if (!ends_.empty() && ends_.back() == element_path.size() &&
       std::string_view(last_path_).starts_with(element_path)) {
@@ -66,17 +54,17 @@ XmlNode* XmlPathResolver::Resolve(std::string_view element_path, bool create) {
   const std::size_t shared = SharedDepth(element_path);
   if (shared > 0 && ends_[shared - 1] == element_path.size()) return resolved_[shared - 1];
   std::size_t start = shared > 0 ? ends_[shared - 1] + 1 : 0;
-  if (!PartsAreNamed(element_path, start)) return nullptr;
+  if (!PartsAreNamed(element_path, start)) return XmlNode();
 
   ends_.resize(shared);
   resolved_.resize(shared);
   last_path_.assign(element_path);  // bytes past the last end are never relied on
-  XmlNode* element = shared > 0 ? resolved_.back() : root_;
+  XmlNode element = shared > 0 ? resolved_.back() : root_;
   while (start < element_path.size()) {
     std::size_t end = element_path.find('/', start);
     if (end == std::string_view::npos) end = element_path.size();
-    element = ResolvePart(*element, element_path.substr(start, end - start), create);
-    if (!element) return nullptr;
+    element = ResolvePart(element, element_path.substr(start, end - start), create);
+    if (!element) return XmlNode();
     ends_.push_back(end);
     resolved_.push_back(element);
     start = end + 1;
@@ -94,20 +82,20 @@ std::size_t XmlPathResolver::SharedDepth(std::string_view element_path) const {
   return depth;
 }
 
-XmlNode* XmlPathResolver::ResolvePart(XmlNode& parent, std::string_view name, bool create) {
+XmlNode XmlPathResolver::ResolvePart(XmlNode parent, std::string_view name, bool create) {
   XmlChildIndex& index = IndexOf(parent);
-  const XmlChildIndex::Probe probe = index.Find(name);
-  if (probe.found || !create) return probe.found;
-  XmlNode* child = document_->CreateElement(name);
+  const XmlNode found = index.Find(name);
+  if (found || !create) return found;
+  const XmlNode child = document_->CreateElement(name);
   document_->AppendChild(parent, child);
-  index.AddAt(probe, child);
+  index.Add(child);
   return child;
 }
 
-XmlChildIndex& XmlPathResolver::IndexOf(const XmlNode& parent) {
-  if (&parent != last_parent_) {
-    last_index_ = &children_.try_emplace(&parent, parent).first->second;
-    last_parent_ = &parent;
+XmlChildIndex& XmlPathResolver::IndexOf(XmlNode parent) {
+  if (parent != last_parent_) {
+    last_index_ = &children_.try_emplace(parent, parent).first->second;
+    last_parent_ = parent;
   }
   return *last_index_;
 }

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xml/dom.h"
 #include "xml/xml_child_index.h"
+#include "xml/xml_document.h"
 
 namespace mf {
 
@@ -26,23 +26,23 @@ class XmlPathResolver {
   // missing. With create, missing elements are appended to their parents
   // (EDOMError for a part that is not an XML name; the elements created
   // before it remain).
-  XmlNode* Resolve(std::string_view element_path, bool create);
+  XmlNode Resolve(std::string_view element_path, bool create);
 
  private:
   // The number of leading parts element_path shares with the path resolved last.
   std::size_t SharedDepth(std::string_view element_path) const;
-  XmlNode* ResolvePart(XmlNode& parent, std::string_view name, bool create);
-  XmlChildIndex& IndexOf(const XmlNode& parent);
+  XmlNode ResolvePart(XmlNode parent, std::string_view name, bool create);
+  XmlChildIndex& IndexOf(XmlNode parent);
 
   XmlDocument* document_ = nullptr;
-  XmlNode* root_ = nullptr;
+  XmlNode root_;
   // The element path resolved last; per depth below the root, the end of
   // its part in that path and the element it resolved to.
   std::string last_path_;
   std::vector<std::size_t> ends_;
-  std::vector<XmlNode*> resolved_;
-  std::unordered_map<const XmlNode*, XmlChildIndex> children_;
-  const XmlNode* last_parent_ = nullptr;  // the parent searched last, and its index
+  std::vector<XmlNode> resolved_;
+  std::unordered_map<XmlNode, XmlChildIndex> children_;
+  XmlNode last_parent_;  // the parent searched last, and its index
   XmlChildIndex* last_index_ = nullptr;
 };
 

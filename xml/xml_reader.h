@@ -5,7 +5,7 @@
 #include <istream>
 #include <string>
 
-#include "xml/dom.h"
+#include "xml/xml_document.h"
 
 namespace mf {
 

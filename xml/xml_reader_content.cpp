@@ -101,18 +101,17 @@ void XmlParser::FlushText() {
   if (state_ != State::kInRoot) {
     if (text_has_data_) Fail("Illegal at document level", text_place_);
   } else if (text_has_data_ || (flags_ & xrfPreserveWhiteSpace)) {
-    AppendNode(CurrentParent(), XmlNodeType::Text, {}, document_.Text(text_));
+    AppendNode(CurrentParent(), XmlNodeType::Text, {}, tree_.CopyText(text_));
   }
   text_.clear();
   text_has_data_ = false;
 }
 
-void XmlParser::AppendNode(XmlNode* parent, XmlNodeType type, const XmlText& name,
-                           const XmlText& value) {
-  XmlNode* node = document_.NewNode(type);
+void XmlParser::AppendNode(Node* parent, XmlNodeType type, const Text& name, const Text& value) {
+  Node* node = tree_.NewNode(type);
   node->name = name;
   node->value = value;
-  parent->AppendChildUnchecked(node);
+  xml_tree::Tree::AppendChild(*parent, node);
 }
 
 void XmlParser::ParseMarkup() {
@@ -138,12 +137,12 @@ void XmlParser::ParseMarkup() {
 
 void XmlParser::ParseStartTag() {
   if (state_ == State::kEpilog) FailHere("Only one top-level element allowed");
-  XmlNode* element = document_.NewNode(XmlNodeType::Element);
-  element->name = names_.Intern(ReadNameView());
-  CurrentParent()->AppendChildUnchecked(element);
+  Node* element = tree_.NewNode(XmlNodeType::Element);
+  element->name = tree_.Name(ReadNameView());
+  xml_tree::Tree::AppendChild(*CurrentParent(), element);
   state_ = State::kInRoot;
   attribute_names_.Clear();
-  XmlAttribute** tail = &element->first_attribute;
+  Attribute** tail = &element->first_attribute;
   for (;;) {
     tail = ParsePlainAttributes(*element, tail);
     int c = Peek();
@@ -168,7 +167,7 @@ void XmlParser::ParseStartTag() {
   if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element, tail);
 }
 
-XmlAttribute** XmlParser::ParsePlainAttributes(XmlNode& element, XmlAttribute** tail) {
+XmlParser::Attribute** XmlParser::ParsePlainAttributes(Node& element, Attribute** tail) {
   const std::uint8_t stop =
       (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
   for (;;) {
@@ -183,9 +182,9 @@ XmlAttribute** XmlParser::ParsePlainAttributes(XmlNode& element, XmlAttribute** 
     while (!(kScan[static_cast<unsigned char>(*value_end)] & stop)) ++value_end;
     if (value_end == in_->end || *value_end != quote) return tail;
     in_->cur = name_end;
-    XmlText name = InternAttributeName(element, std::string_view(p + 1, name_end));
-    XmlAttribute* attribute =
-        document_.NewAttribute(name, document_.Text(std::string_view(name_end + 2, value_end)));
+    Text name = InternAttributeName(element, std::string_view(p + 1, name_end));
+    Attribute* attribute =
+        tree_.NewAttribute(name, tree_.CopyText(std::string_view(name_end + 2, value_end)));
     in_->cur = value_end + 1;
     tail = LinkAttribute(tail, attribute);
   }
@@ -198,25 +197,23 @@ void XmlParser::FailDuplicateAttribute(std::size_t name_size) {
   Fail("Duplicate attribute", name_place);
 }
 
-XmlAttribute** XmlParser::ParseAttribute(XmlNode& element, XmlAttribute** tail) {
+XmlParser::Attribute** XmlParser::ParseAttribute(Node& element, Attribute** tail) {
   if (!IsNameStart(Peek())) FailNameStart(Peek());
-  XmlText name = InternAttributeName(element, ReadNameView());
+  Text name = InternAttributeName(element, ReadNameView());
   SkipWhitespace();
   if (Peek() != '=') FailHere("Expected \"=\"");
   Advance();
   SkipWhitespace();
   std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  return LinkAttribute(tail, document_.NewAttribute(name, document_.Text(value)));
+  return LinkAttribute(tail, tree_.NewAttribute(name, tree_.CopyText(value)));
 }
 
-void XmlParser::AddAttributeDefaults(XmlNode& element, XmlAttribute** tail) {
+void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {
   const std::vector<XmlAttributeDeclaration>* declarations = dtd_.Attributes(element.name);
   if (!declarations) return;
   for (const XmlAttributeDeclaration& declaration : *declarations) {
-    if (declaration.has_default &&
-        !attribute_names_.Contains(element, XmlText(declaration.name))) {
-      tail = LinkAttribute(tail,
-                           document_.NewAttribute(declaration.name, declaration.default_value));
+    if (declaration.has_default && !attribute_names_.Contains(element, declaration.name)) {
+      tail = LinkAttribute(tail, tree_.NewAttribute(declaration.name, declaration.default_value));
     }
   }
 }
@@ -228,7 +225,7 @@ void XmlParser::ParseEndTag() {
   XmlTextPlace name_place = Here();
   name_.clear();
   ReadNameChars(name_);
-  XmlNode* element = open_.back();
+  Node* element = open_.back();
   if (name_ != element->name || open_.size() <= frames_.back()->open_depth) {
     Fail("Unmatching element end tag (expected \"</" + std::string(element->name) + ">\")",
          name_place);
@@ -257,20 +254,20 @@ void XmlParser::ParseBang() {
   }
 }
 
-void XmlParser::ParseComment(XmlNode* parent) {
+void XmlParser::ParseComment(Node* parent) {
   bool controls = flags_ & xrfAllowSpecialCharsInComments;
   ReadMarkupUntil("--", value_, controls, "Unterminated comment", Here());
   Expect('>');
-  if (parent) AppendNode(parent, XmlNodeType::Comment, {}, document_.Text(value_));
+  if (parent) AppendNode(parent, XmlNodeType::Comment, {}, tree_.CopyText(value_));
 }
 
 void XmlParser::ParseCData() {
   if (state_ != State::kInRoot) FailHere("Illegal at document level");
   ReadMarkupUntil("]]>", value_, false, "Unterminated CDATA section", Here());
-  AppendNode(CurrentParent(), XmlNodeType::CData, {}, document_.Text(value_));
+  AppendNode(CurrentParent(), XmlNodeType::CData, {}, tree_.CopyText(value_));
 }
 
-void XmlParser::ParseProcessingInstruction(XmlNode* parent) {
+void XmlParser::ParseProcessingInstruction(Node* parent) {
   Advance();
   XmlTextPlace name_place = Here();
   ReadName(name_);
@@ -279,7 +276,7 @@ void XmlParser::ParseProcessingInstruction(XmlNode* parent) {
                         : "'xml' is a reserved word; it must be lowercase",
          name_place);
   }
-  XmlText target = parent ? names_.Intern(name_) : XmlText();
+  Text target = parent ? tree_.Name(name_) : Text();
   value_.clear();
   if (in_->StartsWith("?>")) {
     Advance(2);
@@ -288,7 +285,7 @@ void XmlParser::ParseProcessingInstruction(XmlNode* parent) {
     ReadMarkupUntil("?>", value_, false, "Unterminated processing instruction", Here());
   }
   if (parent) {
-    AppendNode(parent, XmlNodeType::ProcessingInstruction, target, document_.Text(value_));
+    AppendNode(parent, XmlNodeType::ProcessingInstruction, target, tree_.CopyText(value_));
   }
 }
 

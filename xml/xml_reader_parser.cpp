@@ -4,6 +4,7 @@
 
 #include "base/exceptions.h"
 #include "xml/xml_char_classes.h"
+#include "xml/xml_text_helpers.h"
 
 namespace mf {
 
@@ -11,23 +12,8 @@ using namespace xml_classes;
 
 namespace {
 
-bool IsAsciiLetter(int c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool IsEncodingNameChar(int c) {
-  return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
+  return text::IsAsciiLetter(c) || text::IsAsciiDigit(c) || c == '.' || c == '_' || c == '-';
 }
 
 bool IsLatin1Name(std::string_view name) {
@@ -35,7 +21,7 @@ bool IsLatin1Name(std::string_view name) {
                                                 "iso-ir-100", "l1",          "IBM819",
                                                 "CP819",      "csISOLatin1", "ISO8859-1"};
   for (std::string_view known : kNames) {
-    if (EqualsIgnoringAsciiCase(name, known)) return true;
+    if (text::EqualsIgnoringAsciiCase(name, known)) return true;
   }
   return false;
 }
@@ -44,7 +30,7 @@ bool IsLatin1Name(std::string_view name) {
 
 XmlParser::XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri,
                      TXMLReaderFlags flags)
-    : document_(document), uri_(std::move(uri)), flags_(flags), names_(document) {
+    : tree_(xml_tree::Access::TreeOf(document)), uri_(std::move(uri)), flags_(flags) {
   frames_.push_back(std::make_unique<Frame>(source));
   in_ = &frames_.back()->input;
 }
@@ -226,7 +212,7 @@ void XmlParser::ParseEncoding() {
   char quote = ReadDeclarationValueStart("encoding");
   XmlTextPlace start = Here();
   value_.clear();
-  if (IsAsciiLetter(Peek())) {
+  if (text::IsAsciiLetter(Peek())) {
     for (int c = Peek(); value_.size() < 30 && IsEncodingNameChar(c); c = Peek()) {
       value_ += static_cast<char>(c);
       Advance();
@@ -236,7 +222,7 @@ void XmlParser::ParseEncoding() {
     Fail("Illegal encoding name", start);
   }
   Advance();
-  if (!EqualsIgnoringAsciiCase(value_, "UTF-8") && !IsLatin1Name(value_)) {
+  if (!text::EqualsIgnoringAsciiCase(value_, "UTF-8") && !IsLatin1Name(value_)) {
     Fail("Encoding '" + value_ + "' is not supported", start);
   }
 }

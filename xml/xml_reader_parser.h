@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "xml/dom.h"
 #include "xml/xml_attribute_names.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_dtd_model.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_reader_input.h"
-#include "xml/xml_reader_name_cache.h"
+#include "xml/xml_tree.h"
 
 namespace mf {
 
@@ -32,6 +31,10 @@ class XmlParser {
   void Parse();
 
  private:
+  using Node = xml_tree::Node;
+  using Attribute = xml_tree::Attribute;
+  using Text = xml_tree::Text;
+
   enum class State { kProlog, kInRoot, kEpilog };
   enum class Reference { kNone, kText, kEntity };
 
@@ -102,35 +105,35 @@ class XmlParser {
   void ParseMarkup();
   void ParseStartTag();
   // Reads one attribute, links it at tail and returns its own next link.
-  XmlAttribute** ParseAttribute(XmlNode& element, XmlAttribute** tail);
+  Attribute** ParseAttribute(Node& element, Attribute** tail);
   // Attributes of the common form, one space, name="value" with a plain
   // value, wholly in the window: read without lookahead checks, up to the
   // first that is not. Returns the link behind the last one read.
-  XmlAttribute** ParsePlainAttributes(XmlNode& element, XmlAttribute** tail);
+  Attribute** ParsePlainAttributes(Node& element, Attribute** tail);
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
-  XmlText InternAttributeName(const XmlNode& element, std::string_view name_bytes) {
-    const XmlText name = names_.Intern(name_bytes);
+  Text InternAttributeName(const Node& element, std::string_view name_bytes) {
+    const Text name = tree_.Name(name_bytes);
     if (attribute_names_.Contains(element, name)) FailDuplicateAttribute(name.size());
     return name;
   }
   // Links a new attribute at tail and returns its own next link.
-  XmlAttribute** LinkAttribute(XmlAttribute** tail, XmlAttribute* attribute) {
+  Attribute** LinkAttribute(Attribute** tail, Attribute* attribute) {
     *tail = attribute;
     attribute_names_.Added(*attribute);
     return &attribute->next;
   }
   [[noreturn, gnu::cold]] void FailDuplicateAttribute(std::size_t name_size);
-  void AddAttributeDefaults(XmlNode& element, XmlAttribute** tail);
+  void AddAttributeDefaults(Node& element, Attribute** tail);
   void ParseEndTag();
   void ParseBang();
-  void ParseComment(XmlNode* parent);
+  void ParseComment(Node* parent);
   void ParseCData();
-  void ParseProcessingInstruction(XmlNode* parent);
+  void ParseProcessingInstruction(Node* parent);
   void ReadMarkupUntil(std::string_view terminator, std::string& out, bool allow_controls,
                        std::string_view unterminated, XmlTextPlace start);
-  XmlNode* CurrentParent() { return open_.empty() ? &document_.Root() : open_.back(); }
-  void AppendNode(XmlNode* parent, XmlNodeType type, const XmlText& name, const XmlText& value);
+  Node* CurrentParent() { return open_.empty() ? &tree_.DocumentNode() : open_.back(); }
+  void AppendNode(Node* parent, XmlNodeType type, const Text& name, const Text& value);
 
   // References and attribute values.
   void ParseContentReference();
@@ -168,7 +171,7 @@ class XmlParser {
   void RejectParameterReference();
   bool ProcessDeclarations() const { return standalone_ || !unread_parameter_entity_; }
 
-  XmlDocument& document_;
+  xml_tree::Tree& tree_;
   std::string uri_;
   TXMLReaderFlags flags_;
   std::vector<std::unique_ptr<Frame>> frames_;
@@ -177,8 +180,7 @@ class XmlParser {
   std::int64_t expanded_bytes_ = 0;
 
   State state_ = State::kProlog;
-  std::vector<XmlNode*> open_;
-  XmlNameCache names_;
+  std::vector<Node*> open_;
   XmlAttributeNames attribute_names_;  // of the start tag being read
   std::string name_;
   std::string value_;

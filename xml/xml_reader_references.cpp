@@ -2,6 +2,7 @@
 #include "base/exceptions.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_reader_parser.h"
+#include "xml/xml_text_helpers.h"
 
 namespace mf {
 
@@ -15,24 +16,6 @@ int DigitValue(int c, bool hex) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The five predefined entities; 0 for any other name.
@@ -100,7 +83,7 @@ void XmlParser::ReadCharacterReference(std::string& out) {
     FailHere("Invalid character reference");
   }
   Expect(';');
-  AppendUtf8(out, code);
+  text::AppendUtf8(out, code);
 }
 
 bool XmlParser::UndeclaredReferencesAllowed() const {

@@ -2,16 +2,15 @@
 #include <string_view>
 
 #include "xml/xml_reader.h"
+#include "xml/xml_text_helpers.h"
 
 namespace mf {
 namespace {
 
-bool IsAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+using text::IsAsciiLetter;
 
 bool IsUnescaped(char c) {
-  if (IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '@') return true;
+  if (IsAsciiLetter(c) || text::IsAsciiDigit(c) || c == '@') return true;
   return std::string_view("!$&'()*+,-./:;=_~").find(c) != std::string_view::npos;
 }
 

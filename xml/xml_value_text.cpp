@@ -1,5 +1,7 @@
 #include "xml/xml_value_text.h"
 
+#include "xml/xml_text_helpers.h"
+
 #include <charconv>
 
 namespace mf {
@@ -38,16 +40,6 @@ unsigned TakeBasePrefix(std::string_view& text) noexcept {
     default:
       return 10;
   }
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view upper) noexcept {
-  if (text.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -96,8 +88,8 @@ const char* BooleanToText(bool value) noexcept {
 }
 
 std::optional<bool> ParseBooleanText(std::string_view text) noexcept {
-  if (EqualsIgnoringAsciiCase(text, "TRUE")) return true;
-  if (EqualsIgnoringAsciiCase(text, "FALSE")) return false;
+  if (text::EqualsIgnoringAsciiCase(text, "TRUE")) return true;
+  if (text::EqualsIgnoringAsciiCase(text, "FALSE")) return false;
   return std::nullopt;
 }
 

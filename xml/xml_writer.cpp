@@ -4,8 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "xml/xml_tree.h"
+
 namespace mf {
 namespace {
+
+using xml_tree::Attribute;
+using xml_tree::Node;
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 constexpr std::string_view kLineBreak = "\r\n";
@@ -78,9 +83,9 @@ class TreeWriter {
                                                                  : kAttributeReferences),
         out_(out) {}
 
-  void Write(const XmlNode& document) {
+  void Write(const Node& document) {
     out_.Append(kDeclaration);
-    const XmlNode* node = document.first_child;
+    const Node* node = document.first_child;
     int depth = 0;
     while (node) {
       if (inline_depth_ < 0) LineBreak(depth);
@@ -106,7 +111,7 @@ class TreeWriter {
  private:
   // The next node in document order after a finished subtree, closing the
   // elements left on the way up; none at the end of the document.
-  const XmlNode* NextAfter(const XmlNode* node, int& depth) {
+  const Node* NextAfter(const Node* node, int& depth) {
     while (!node->next_sibling) {
       node = node->parent;
       --depth;
@@ -116,8 +121,8 @@ class TreeWriter {
     return node->next_sibling;
   }
 
-  static bool HoldsText(const XmlNode& element) {
-    for (const XmlNode* child = element.first_child; child; child = child->next_sibling) {
+  static bool HoldsText(const Node& element) {
+    for (const Node* child = element.first_child; child; child = child->next_sibling) {
       if (child->type == XmlNodeType::Text || child->type == XmlNodeType::CData) return true;
     }
     return false;
@@ -135,10 +140,10 @@ class TreeWriter {
     }
   }
 
-  void StartTag(const XmlNode& element) {
+  void StartTag(const Node& element) {
     out_.Append('<');
     out_.Append(element.name);
-    for (const XmlAttribute* a = element.first_attribute; a; a = a->next) {
+    for (const Attribute* a = element.first_attribute; a; a = a->next) {
       out_.Append(' ');
       out_.Append(a->name);
       out_.Append("=\"");
@@ -147,7 +152,7 @@ class TreeWriter {
     }
   }
 
-  void EndTag(const XmlNode& element, int depth) {
+  void EndTag(const Node& element, int depth) {
     if (inline_depth_ < 0) LineBreak(depth);
     if (inline_depth_ == depth) inline_depth_ = -1;
     out_.Append("</");
@@ -155,13 +160,15 @@ class TreeWriter {
     out_.Append('>');
   }
 
-  void WriteLeaf(const XmlNode& node) {
+  void WriteLeaf(const Node& node) {
     switch (node.type) {
       case XmlNodeType::Text:
         AppendEscaped(node.value, kText, out_);
         break;
-      case XmlNodeType::CData:
-        WriteCData(node.value);
+      case XmlNodeType::CData:  // holds no "]]>": the reader ends a section there
+        out_.Append("<![CDATA[");
+        out_.Append(node.value);
+        out_.Append("]]>");
         break;
       case XmlNodeType::Comment:
         out_.Append("<!--");
@@ -187,18 +194,6 @@ class TreeWriter {
     }
   }
 
-  // A "]]>" inside the value is split across two sections.
-  void WriteCData(std::string_view value) {
-    out_.Append("<![CDATA[");
-    for (std::size_t end; (end = value.find("]]>")) != std::string_view::npos;) {
-      out_.Append(value.substr(0, end + 2));
-      out_.Append("]]><![CDATA[");
-      value.remove_prefix(end + 2);
-    }
-    out_.Append(value);
-    out_.Append("]]>");
-  }
-
   const bool may_hold_text_;
   const std::array<bool, 256>& attribute_table_;
   OutputBuffer& out_;
@@ -213,12 +208,12 @@ class StringSink : public ByteSink {
 
 }  // namespace
 
-void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out,
+void WriteXMLDocument(const XmlDocument& document, TXMLWriterFlags flags, OutputBuffer& out,
                       XmlContent content) {
-  TreeWriter(flags, content, out).Write(document);
+  TreeWriter(flags, content, out).Write(*xml_tree::Access::RecordOf(document.Root()));
 }
 
-std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags,
+std::string XMLDocumentToString(const XmlDocument& document, TXMLWriterFlags flags,
                                 XmlContent content) {
   StringSink sink;
   OutputBuffer out(sink);

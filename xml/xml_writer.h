@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "xml/dom.h"
+#include "xml/xml_document.h"
 #include "xml/xml_output_buffer.h"
 
 namespace mf {
@@ -22,11 +22,11 @@ using TXMLWriterFlags = unsigned;  // a set of TXMLWriterFlag
 enum class XmlContent { Any, ElementsOnly };
 
 // Writes the document through the buffer and finishes it.
-void WriteXMLDocument(const XmlNode& document, TXMLWriterFlags flags, OutputBuffer& out,
+void WriteXMLDocument(const XmlDocument& document, TXMLWriterFlags flags, OutputBuffer& out,
                       XmlContent content = XmlContent::Any);
 
 // The document's bytes as a string.
-std::string XMLDocumentToString(const XmlNode& document, TXMLWriterFlags flags,
+std::string XMLDocumentToString(const XmlDocument& document, TXMLWriterFlags flags,
                                 XmlContent content = XmlContent::Any);
 
 }  // namespace mf

@@ -108,7 +108,7 @@ OsError File::LinkAs(const std::string& name) {
   // Through /proc, since a link by descriptor alone needs a privilege.
   const std::string path = "/proc/self/fd/" + std::to_string(handle_);
   return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                        : errno;
+                                                                                          : errno;
 }
 
 bool File::IsOpen() const noexcept {

@@ -75,8 +75,9 @@ std::string WriteGibibyteOfText() {
 void ReadWithOurReader(const std::string& file) {
   mf::XmlDocument document;
   try {
-    mf::ReadXMLFile(document, file,
-                    mf::xrfAllowLowerThanInAttributeValue | mf::xrfAllowSpecialCharsInAttributeValue);
+    mf::ReadXMLFile(
+        document, file,
+        mf::xrfAllowLowerThanInAttributeValue | mf::xrfAllowSpecialCharsInAttributeValue);
   } catch (const mf::EXMLReadError&) {  // the hostile text is rejected
   }
   benchmark::DoNotOptimize(document.DocumentElement());

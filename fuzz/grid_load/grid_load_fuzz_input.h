@@ -19,8 +19,8 @@
 #include "base/exceptions.h"
 #include "fuzz/xml_config/xml_config_model.h"
 #include "grid/string_grid.h"
-#include "xml/dom.h"
 #include "xml/grid_file.h"
+#include "xml/xml_document.h"
 #include "xml/xml_reader.h"
 
 namespace mf::grid_load_fuzz {
@@ -68,23 +68,23 @@ class PlainLoad {
       error_ = e.Message();
       return;
     }
-    const XmlNode* root = document.DocumentElement();
-    if (!root || root->name.View() != "CONFIG") {
+    const XmlNode root = document.DocumentElement();
+    if (!root || root.Name() != "CONFIG") {
       error_ = "EDOMHierarchyRequest in Document.InsertBefore";
       return;
     }
-    const XmlNode* grid = Child(root, "grid");
+    const XmlNode grid = Child(root, "grid");
     if (Integer(Attribute(grid, "version"), -1) == -1) {
       error_ = "Not a valid grid file";
       return;
     }
     const std::optional<std::string> content = Attribute(Child(grid, "saveoptions"), "content");
     if (!content || !store_model::ReadBoolean(*content).value_or(false)) return;
-    const XmlNode* cells = Child(Child(grid, "content"), "cells");
+    const XmlNode cells = Child(Child(grid, "content"), "cells");
     const std::int32_t count = Integer(Attribute(cells, "cellcount"), 0);
     if (count <= 0) return;
-    std::map<std::int64_t, const XmlNode*, std::greater<>> entries;  // the first of each name
-    for (const XmlNode* child = cells->first_child; child; child = child->next_sibling) {
+    std::map<std::int64_t, XmlNode, std::greater<>> entries;  // the first of each name
+    for (XmlNode child = cells.FirstChild(); child; child = child.NextSibling()) {
       const std::optional<std::int64_t> k = EntryNumber(child, count);
       if (k && !entries.count(*k)) entries[*k] = child;
     }
@@ -108,24 +108,24 @@ class PlainLoad {
   bool Ambiguous() const { return ambiguous_; }
 
  private:
-  static const XmlNode* Child(const XmlNode* parent, std::string_view name) {
-    if (!parent) return nullptr;
-    for (const XmlNode* child = parent->first_child; child; child = child->next_sibling) {
-      if (child->type == XmlNodeType::Element && child->name.View() == name) return child;
+  static XmlNode Child(XmlNode parent, std::string_view name) {
+    if (!parent) return XmlNode();
+    for (XmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {
+      if (child.Type() == XmlNodeType::Element && child.Name() == name) return child;
     }
-    return nullptr;
+    return XmlNode();
   }
-  static std::optional<std::string> Attribute(const XmlNode* element, std::string_view name) {
+  static std::optional<std::string> Attribute(XmlNode element, std::string_view name) {
     if (!element) return std::nullopt;
-    for (const XmlAttribute* a = element->first_attribute; a; a = a->next) {
-      if (a->name.View() == name) return std::string(a->value.View());
+    for (XmlAttribute a = element.FirstAttribute(); a; a = a.Next()) {
+      if (a.Name() == name) return std::string(a.Value());
     }
     return std::nullopt;
   }
   // k for an element named "cell" and the digits of k, 1 <= k <= count.
-  static std::optional<std::int64_t> EntryNumber(const XmlNode* element, std::int32_t count) {
-    if (element->type != XmlNodeType::Element) return std::nullopt;
-    const std::string_view name = element->name.View();
+  static std::optional<std::int64_t> EntryNumber(XmlNode element, std::int32_t count) {
+    if (element.Type() != XmlNodeType::Element) return std::nullopt;
+    const std::string_view name = element.Name();
     if (name.size() < 5 || name.size() > 14 || name.substr(0, 4) != "cell") return std::nullopt;
     if (name[4] == '0') return std::nullopt;
     std::int64_t k = 0;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "xml/dom.h"
+#include "xml/xml_document.h"
 #include "xml/xml_reader.h"
 
 namespace mf {

@@ -205,7 +205,8 @@ TEST_F(GridFileLoad, SiblingsWithRelatedNamesDoNotHideTheGridsElements) {
 TEST_F(GridFileLoad, OnlyEntriesNumberedOneToTheCountInPlainDecimalApply) {
   std::string cells;
   for (const char* name : {"cell-1", "cell0", "cell01", "cell1.0", "cell1_", "cellx1"}) {
-    cells += std::string("        <") + name + " column=\"2\" row=\"2\" text=\"" + name + "\"/>\r\n";
+    cells +=
+        std::string("        <") + name + " column=\"2\" row=\"2\" text=\"" + name + "\"/>\r\n";
   }
   cells += Cell(2, "column=\"1\" row=\"1\" text=\"B\"");
   Load(GridFile(cells, "2"));

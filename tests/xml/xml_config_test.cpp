@@ -24,7 +24,7 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // The written bytes after the declaration; "" when no document is held.
 std::string Body(const TXMLConfig& store) {
   if (!store.Document()) return "";
-  std::string bytes = XMLDocumentToString(store.Document()->Root(), store.WriteFlags);
+  std::string bytes = XMLDocumentToString(*store.Document(), store.WriteFlags);
   EXPECT_EQ(bytes.rfind(kDeclaration, 0), 0u);
   return bytes.substr(sizeof kDeclaration - 1);
 }

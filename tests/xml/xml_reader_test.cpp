@@ -70,9 +70,15 @@ void ExpectOutcomes(const std::vector<Case>& cases, TXMLReaderFlags flags = kSto
   for (const Case& c : cases) EXPECT_EQ(Read(c.input, flags), c.expected) << "input: " << c.input;
 }
 
+XmlNode LastChild(XmlNode parent) {
+  XmlNode last;
+  for (XmlNode n = parent.FirstChild(); n; n = n.NextSibling()) last = n;
+  return last;
+}
+
 std::string AttributeOf(const XmlDocument& document, const std::string& name) {
-  XmlAttribute* attribute = document.DocumentElement()->FindAttribute(name);
-  return attribute ? std::string(attribute->value) : "<absent>";
+  XmlAttribute attribute = document.DocumentElement().FindAttribute(name);
+  return attribute ? std::string(attribute.Value()) : "<absent>";
 }
 
 // Reads a one-element document and returns its attribute a.
@@ -90,23 +96,23 @@ std::string GridCutAfter(const std::string& marker) {
 TEST(XmlReader, TheGridFileReadsBackWithoutTextNodes) {
   XmlDocument document;
   ASSERT_EQ(Read(kGridFile, kStoreFlags, document), Outcome{});
-  XmlNode* config = document.DocumentElement();
-  ASSERT_NE(config, nullptr);
-  EXPECT_EQ(config->name, "CONFIG");
-  XmlNode* cells =
-      config->FindChildElement("grid")->FindChildElement("content")->FindChildElement("cells");
-  ASSERT_NE(cells, nullptr);
+  XmlNode config = document.DocumentElement();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config.Name(), "CONFIG");
+  XmlNode cells =
+      config.FindChildElement("grid").FindChildElement("content").FindChildElement("cells");
+  ASSERT_TRUE(cells);
   std::string seen;
-  for (XmlNode* n = cells->first_child; n; n = n->next_sibling) {
-    ASSERT_EQ(n->type, XmlNodeType::Element);
-    seen += std::string(n->name) + ":";
-    for (XmlAttribute* a = n->first_attribute; a; a = a->next) {
-      seen += std::string(a->name) + "=" + std::string(a->value) + ";";
+  for (XmlNode n = cells.FirstChild(); n; n = n.NextSibling()) {
+    ASSERT_EQ(n.Type(), XmlNodeType::Element);
+    seen += std::string(n.Name()) + ":";
+    for (XmlAttribute a = n.FirstAttribute(); a; a = a.Next()) {
+      seen += std::string(a.Name()) + "=" + std::string(a.Value()) + ";";
     }
   }
   EXPECT_EQ(seen, "cell1:column=1;row=0;text=Col 1;cell2:column=1;row=1;text=42;");
-  for (XmlNode* n = config->first_child; n; n = n->next_sibling) {
-    EXPECT_EQ(n->type, XmlNodeType::Element);
+  for (XmlNode n = config.FirstChild(); n; n = n.NextSibling()) {
+    EXPECT_EQ(n.Type(), XmlNodeType::Element);
   }
 }
 
@@ -345,11 +351,11 @@ TEST(XmlReader, NamesAndValuesOfAnyLengthReadBack) {
   XmlDocument read;
   ASSERT_EQ(Read(document + "><" + std::string(12, 'e') + "/></r>", kStoreFlags, read), Outcome{});
   std::string seen;
-  for (XmlAttribute* a = read.DocumentElement()->first_attribute; a; a = a->next) {
-    seen += std::string(a->name) + "=" + std::string(a->value) + ";";
+  for (XmlAttribute a = read.DocumentElement().FirstAttribute(); a; a = a.Next()) {
+    seen += std::string(a.Name()) + "=" + std::string(a.Value()) + ";";
   }
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(read.DocumentElement()->first_child->name, std::string(12, 'e'));
+  EXPECT_EQ(read.DocumentElement().FirstChild().Name(), std::string(12, 'e'));
   ExpectOutcomes({
       {"<a bbbbbbbbbbbbb=\"1\" c=\"\" bbbbbbbbbbbbb=\"2\"/>", {"Duplicate attribute", 1, 27}},
       {"<a bbbbbbbbbbb=\"1\" bbbbbbbbbbb='2'/>", {"Duplicate attribute", 1, 20}},
@@ -363,26 +369,26 @@ TEST(XmlReader, TextNodesAndWhitespace) {
                  kStoreFlags, document),
             Outcome{});
   std::string seen;
-  for (XmlNode* n = document.Root().first_child; n; n = n->next_sibling) {
-    seen += std::to_string(static_cast<int>(n->type)) + "[" + std::string(n->name) + "|" +
-            std::string(n->value) + "]";
+  for (XmlNode n = document.Root().FirstChild(); n; n = n.NextSibling()) {
+    seen += std::to_string(static_cast<int>(n.Type())) + "[" + std::string(n.Name()) + "|" +
+            std::string(n.Value()) + "]";
   }
   EXPECT_EQ(seen, "4[|c]5[p|d]1[r|]4[|e]");
   seen.clear();
-  for (XmlNode* n = document.DocumentElement()->first_child; n; n = n->next_sibling) {
-    seen += std::to_string(static_cast<int>(n->type)) + "[" + std::string(n->value) + "]";
+  for (XmlNode n = document.DocumentElement().FirstChild(); n; n = n.NextSibling()) {
+    seen += std::to_string(static_cast<int>(n.Type())) + "[" + std::string(n.Value()) + "]";
   }
   EXPECT_EQ(seen, "2[x&A\ny]4[k]3[<&>]");
 
   XmlDocument after_empty_element;
   ASSERT_EQ(Read("<r><b/>  x</r>", kStoreFlags, after_empty_element), Outcome{});
-  EXPECT_EQ(after_empty_element.DocumentElement()->last_child->value, "  x");
+  EXPECT_EQ(LastChild(after_empty_element.DocumentElement()).Value(), "  x");
 
   XmlDocument preserved;
   ASSERT_EQ(Read("<r> <b/> </r>", xrfPreserveWhiteSpace, preserved), Outcome{});
-  ASSERT_NE(preserved.DocumentElement()->first_child, nullptr);
-  EXPECT_EQ(preserved.DocumentElement()->last_child->type, XmlNodeType::Text);
-  EXPECT_EQ(preserved.DocumentElement()->last_child->value, " ");
+  ASSERT_TRUE(preserved.DocumentElement().FirstChild());
+  EXPECT_EQ(LastChild(preserved.DocumentElement()).Type(), XmlNodeType::Text);
+  EXPECT_EQ(LastChild(preserved.DocumentElement()).Value(), " ");
 }
 
 TEST(XmlReader, CommentsMayHoldControlBytesOnlyWithTheirFlag) {
@@ -408,12 +414,12 @@ TEST(XmlReader, InternalSubsetEntitiesAndDefaults) {
       Read("<!DOCTYPE r [<!ENTITY e '<b>t</b>&#38;amp;'>]><r>1&e;2</r>", kStoreFlags, document),
       Outcome{});
   std::string seen;
-  for (XmlNode* n = document.DocumentElement()->first_child; n; n = n->next_sibling) {
-    seen += std::string(n->name) + "[" + std::string(n->value) + "]";
+  for (XmlNode n = document.DocumentElement().FirstChild(); n; n = n.NextSibling()) {
+    seen += std::string(n.Name()) + "[" + std::string(n.Value()) + "]";
   }
   EXPECT_EQ(seen, "[1]b[][&2]");
-  EXPECT_EQ(document.Root().first_child->type, XmlNodeType::DocumentType);
-  EXPECT_EQ(document.Root().first_child->name, "r");
+  EXPECT_EQ(document.Root().FirstChild().Type(), XmlNodeType::DocumentType);
+  EXPECT_EQ(document.Root().FirstChild().Name(), "r");
 }
 
 TEST(XmlReader, EntityErrors) {
@@ -459,7 +465,9 @@ TEST(XmlReader, ControlCharacterReferencesInsideEntities) {
   XmlDocument document;
   ASSERT_EQ(Read("<!DOCTYPE r [<!ENTITY e 'a&#1;b&#x1F;'>]><r>&e;</r>", kStoreFlags, document),
             Outcome{});
-  EXPECT_EQ(document.DocumentElement()->first_child->value, "a\x01" "b\x1F");
+  EXPECT_EQ(document.DocumentElement().FirstChild().Value(),
+            "a\x01"
+            "b\x1F");
   EXPECT_EQ(AttributeValue("<!DOCTYPE r [<!ENTITY e '&#1;'>]><r a='&e;'/>"), "\x01");
   EXPECT_EQ(Read("<!DOCTYPE r [<!ENTITY e '&#1;'>]><r>&e;</r>", 0),
             (Outcome{"Invalid character reference", 1, 29}));
@@ -479,8 +487,7 @@ TEST(XmlReader, ReplacementTextsEndingInsideATokenAreReadWithinTheirBuffer) {
     const std::string text = tail.substr(0, cut);
     XmlDocument inline_document;
     const Outcome inline_outcome = Read("<r>" + text + "</r>", kStoreFlags, inline_document);
-    const Outcome entity_outcome =
-        Read("<!DOCTYPE r [<!ENTITY e \"" + text + "\">]><r>&e;</r>");
+    const Outcome entity_outcome = Read("<!DOCTYPE r [<!ENTITY e \"" + text + "\">]><r>&e;</r>");
     EXPECT_EQ(inline_outcome == Outcome{}, entity_outcome == Outcome{}) << "text: " << text;
   }
 }
@@ -509,9 +516,10 @@ TEST(XmlReader, DuplicateAttributesAmongMany) {
   ASSERT_EQ(Read(declarations + ">]><r" + present + "/>", kStoreFlags, document), Outcome{});
   std::string seen;
   int attributes = 0;
-  for (XmlAttribute* a = document.DocumentElement()->first_attribute; a; a = a->next, ++attributes) {
-    if (std::string(a->name) == "d3" || std::string(a->name) == "d4") {
-      seen += std::string(a->name) + "=" + std::string(a->value) + ";";
+  for (XmlAttribute a = document.DocumentElement().FirstAttribute(); a;
+       a = a.Next(), ++attributes) {
+    if (std::string(a.Name()) == "d3" || std::string(a.Name()) == "d4") {
+      seen += std::string(a.Name()) + "=" + std::string(a.Value()) + ";";
     }
   }
   EXPECT_EQ(attributes, 40);
@@ -622,7 +630,7 @@ TEST(XmlReader, AMillionNestedElementsReadAndFreeWithoutRecursion) {
   auto document = std::make_unique<XmlDocument>();
   ASSERT_EQ(Read(bytes, kStoreFlags, *document), Outcome{});
   int levels = 0;
-  for (XmlNode* n = document->DocumentElement(); n; n = n->first_child) ++levels;
+  for (XmlNode n = document->DocumentElement(); n; n = n.FirstChild()) ++levels;
   EXPECT_EQ(levels, depth);
   document.reset();
 }

@@ -4,61 +4,54 @@
 
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "xml/dom.h"
+#include "xml/xml_document.h"
 #include "xml/xml_output_buffer.h"
+#include "xml/xml_reader.h"
 
 namespace mf {
 namespace {
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-XmlNode* AddElement(XmlDocument& doc, XmlNode& parent, const char* name) {
-  XmlNode* element = doc.CreateElement(name);
+XmlNode AddElement(XmlDocument& doc, XmlNode parent, const char* name) {
+  XmlNode element = doc.CreateElement(name);
   doc.AppendChild(parent, element);
   return element;
 }
 
-XmlNode* AddLeaf(XmlDocument& doc, XmlNode& parent, XmlNodeType type, const char* name,
-                 const char* value) {
-  XmlNode* node = doc.NewNode(type);
-  node->name = doc.CopyString(name);
-  node->value = doc.CopyString(value);
-  parent.AppendChildUnchecked(node);
-  return node;
-}
-
 TEST(XmlWriter, AttributeValuesEscapeOnlyQuoteAmpersandAndLessThan) {
   XmlDocument doc;
-  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
+  XmlNode root = AddElement(doc, doc.Root(), "CONFIG");
   const std::string value =
       "\"&<>'\t\r\n\x01\x1f"
       "\xC3\xA9\xFF";
-  doc.SetAttribute(*root, "v", value);
+  doc.SetAttribute(root, "v", value);
 
-  EXPECT_EQ(XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue),
+  EXPECT_EQ(XMLDocumentToString(doc, xwfSpecialCharsInAttributeValue),
             std::string(kDeclaration) +
                 "\r\n<CONFIG v=\"&quot;&amp;&lt;>'\t\r\n\x01\x1f\xC3\xA9\xFF\"/>\r\n");
   // Without the flag, control bytes become character references.
-  EXPECT_EQ(XMLDocumentToString(doc.Root(), 0),
+  EXPECT_EQ(XMLDocumentToString(doc, 0),
             std::string(kDeclaration) +
                 "\r\n<CONFIG v=\"&quot;&amp;&lt;>'&#9;&#13;&#10;&#1;&#31;\xC3\xA9\xFF\"/>\r\n");
 }
 
 TEST(XmlWriter, NestingIndentsTwoSpacesPerLevelAndEndTagsStandAlone) {
   XmlDocument doc;
-  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
-  XmlNode* a = AddElement(doc, *root, "a");
-  doc.SetAttribute(*a, "x", "1");
-  doc.SetAttribute(*a, "y", "2");
-  XmlNode* b = AddElement(doc, *a, "b");
-  AddElement(doc, *b, "c");
-  AddElement(doc, *a, "d");
-  AddElement(doc, *root, "e");
+  XmlNode root = AddElement(doc, doc.Root(), "CONFIG");
+  XmlNode a = AddElement(doc, root, "a");
+  doc.SetAttribute(a, "x", "1");
+  doc.SetAttribute(a, "y", "2");
+  XmlNode b = AddElement(doc, a, "b");
+  AddElement(doc, b, "c");
+  AddElement(doc, a, "d");
+  AddElement(doc, root, "e");
 
-  EXPECT_EQ(XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue),
+  EXPECT_EQ(XMLDocumentToString(doc, xwfSpecialCharsInAttributeValue),
             std::string(kDeclaration) +
                 "\r\n<CONFIG>"
                 "\r\n  <a x=\"1\" y=\"2\">"
@@ -73,9 +66,9 @@ TEST(XmlWriter, NestingIndentsTwoSpacesPerLevelAndEndTagsStandAlone) {
 
 TEST(XmlWriter, DeepNestingKeepsTwoSpacesPerLevel) {
   XmlDocument doc;
-  XmlNode* parent = AddElement(doc, doc.Root(), "CONFIG");
-  for (int depth = 1; depth <= 70; ++depth) parent = AddElement(doc, *parent, "e");
-  const std::string bytes = XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue);
+  XmlNode parent = AddElement(doc, doc.Root(), "CONFIG");
+  for (int depth = 1; depth <= 70; ++depth) parent = AddElement(doc, parent, "e");
+  const std::string bytes = XMLDocumentToString(doc, xwfSpecialCharsInAttributeValue);
   EXPECT_NE(
       bytes.find("\r\n" + std::string(140, ' ') + "<e/>\r\n" + std::string(138, ' ') + "</e>\r\n"),
       std::string::npos);
@@ -85,23 +78,20 @@ TEST(XmlWriter, DeepNestingKeepsTwoSpacesPerLevel) {
 // Documents read from a file may hold other nodes. Text content is written
 // inline so that writing adds no whitespace to it.
 TEST(XmlWriter, OtherNodesKeepTheirContent) {
+  std::istringstream file(
+      "<!-- top --><!DOCTYPE CONFIG><CONFIG>\r\n  <m>a&lt;b&gt;&amp;&#13;<i> <j/> </i>"
+      "<![CDATA[x<y]]></m>\r\n  <?pi data?><?empty?>\r\n  <after/></CONFIG>");
   XmlDocument doc;
-  AddLeaf(doc, doc.Root(), XmlNodeType::Comment, "", " top ");
-  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
-  XmlNode* mixed = AddElement(doc, *root, "m");
-  AddLeaf(doc, *mixed, XmlNodeType::Text, "", "a<b>&\r");
-  XmlNode* inner = AddElement(doc, *mixed, "i");
-  AddElement(doc, *inner, "j");
-  AddLeaf(doc, *mixed, XmlNodeType::CData, "", "x]]>y");
-  AddLeaf(doc, *root, XmlNodeType::ProcessingInstruction, "pi", "data");
-  AddElement(doc, *root, "after");
+  ReadXMLFile(doc, file, xrfAllowLowerThanInAttributeValue | xrfAllowSpecialCharsInAttributeValue);
 
-  EXPECT_EQ(XMLDocumentToString(doc.Root(), xwfSpecialCharsInAttributeValue),
+  EXPECT_EQ(XMLDocumentToString(doc, xwfSpecialCharsInAttributeValue),
             std::string(kDeclaration) +
                 "\r\n<!-- top -->"
+                "\r\n<!DOCTYPE CONFIG>"
                 "\r\n<CONFIG>"
-                "\r\n  <m>a&lt;b&gt;&amp;&#13;<i><j/></i><![CDATA[x]]]]><![CDATA[>y]]></m>"
+                "\r\n  <m>a&lt;b&gt;&amp;&#13;<i><j/></i><![CDATA[x<y]]></m>"
                 "\r\n  <?pi data?>"
+                "\r\n  <?empty?>"
                 "\r\n  <after/>"
                 "\r\n</CONFIG>\r\n");
 }
@@ -118,13 +108,13 @@ class RecordingSink : public ByteSink {
 
 TEST(XmlWriter, HandsTheSinkFull512ByteBuffersAndThenTheRest) {
   XmlDocument doc;
-  XmlNode* root = AddElement(doc, doc.Root(), "CONFIG");
+  XmlNode root = AddElement(doc, doc.Root(), "CONFIG");
   for (int i = 0; i < 40; ++i) {
-    doc.SetAttribute(*AddElement(doc, *root, "cell"), "text", std::string(37 + i, '&'));
+    doc.SetAttribute(AddElement(doc, root, "cell"), "text", std::string(37 + i, '&'));
   }
   RecordingSink sink;
   OutputBuffer out(sink);
-  WriteXMLDocument(doc.Root(), xwfSpecialCharsInAttributeValue, out);
+  WriteXMLDocument(doc, xwfSpecialCharsInAttributeValue, out);
 
   std::string expected = std::string(kDeclaration) + "\r\n<CONFIG>";
   for (int i = 0; i < 40; ++i) {

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "xml/dom.h"
+#include "xml/xml_document.h"
 
 namespace mf {
 namespace {
 
-// Names that exercise both places: the numbered family in and out of order,
-// far beyond the vector, with leading zeros, too many digits, and others.
+// Names that repeat, share prefixes and numbers, and differ in one byte.
 std::string RandomName(std::mt19937& random) {
   std::uniform_int_distribution<int> kind(0, 9);
   std::uniform_int_distribution<int> small(0, 300);
@@ -41,31 +40,29 @@ TEST(XmlChildIndex, FindsTheFirstChildOfEachNameLikeALinearScan) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     std::mt19937 random(seed);
     XmlDocument doc;
-    XmlNode* parent = doc.CreateElement("cells");
-    XmlChildIndex index(*parent);
-    std::map<std::string, XmlNode*> first;
+    XmlNode parent = doc.CreateElement("cells");
+    XmlChildIndex index(parent);
+    std::map<std::string, XmlNode> first;
     for (int i = 0; i < 3000; ++i) {
       const std::string name = RandomName(random);
-      const XmlChildIndex::Probe probe = index.Find(name);
+      const XmlNode found = index.Find(name);
       auto expected = first.find(name);
-      ASSERT_EQ(probe.found, expected == first.end() ? nullptr : expected->second)
+      ASSERT_EQ(found, expected == first.end() ? XmlNode() : expected->second)
           << "seed " << seed << " step " << i << " " << name;
-      // Duplicates are appended too, as a file may hold them.
-      XmlNode* child = doc.CreateElement(name);
-      doc.AppendChild(*parent, child);
-      if (!probe.found) {
-        index.AddAt(probe, child);
-        first.emplace(name, child);
-      }
+      // Duplicates are appended and recorded too, as a file may hold them.
+      XmlNode child = doc.CreateElement(name);
+      doc.AppendChild(parent, child);
+      index.Add(child);
+      first.emplace(name, child);
     }
-    XmlChildIndex rebuilt(*parent);
+    XmlChildIndex rebuilt(parent);
     for (const auto& [name, node] : first) {
-      ASSERT_EQ(index.Find(name).found, node) << name;
-      ASSERT_EQ(rebuilt.Find(name).found, node) << name;
+      ASSERT_EQ(index.Find(name), node) << name;
+      ASSERT_EQ(rebuilt.Find(name), node) << name;
     }
     for (const char* absent : {"cell", "cell0", "cell999999999", "other", "cell1y"}) {
       if (!first.count(absent)) {
-        EXPECT_EQ(index.Find(absent).found, nullptr) << absent;
+        EXPECT_FALSE(index.Find(absent)) << absent;
       }
     }
   }
