@@ -10,9 +10,11 @@ namespace mf {
 
 class FuzzScratchFile {
  public:
-  FuzzScratchFile(const std::string& fuzzer, const std::string& file_name)
-      : folder_(std::filesystem::temp_directory_path() /
-                ("mf-" + fuzzer + "-" + std::to_string(::getpid()))) {
+  // In memory where the system has a folder there: the store syncs each write.
+  FuzzScratchFile(const std::string& fuzzer, const std::string& file_name) {
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
+    folder_ = base / ("mf-" + fuzzer + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     name_ = (folder_ / file_name).string();
   }

@@ -1,10 +1,12 @@
 // Random sequences of store operations against the plain model of the
 // store (fuzz/xml_config/xml_config_model.h). Paths come in runs that share
 // prefixes, then jump, so that the resolver's last path and the child
-// index are both used; numbered families grow past the index's vector.
+// index are both used; numbered families grow to hundreds of siblings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@
 #include "fuzz/xml_config/xml_config_fuzz_input.h"
 #include "fuzz/xml_config/xml_config_model.h"
 #include "tests/xml/property_seeds.h"
-#include "tests/xml/xml_config_test_folder.h"
 
 namespace mf {
 namespace {
@@ -148,22 +149,23 @@ class OpGenerator {
     return StorePath();
   }
 
+  // Writes to the file are few: each one is synced to the device.
   Op NextOp() {
     Op op;
     const std::size_t r = random_.Below(100);
-    if (r < 40) {
-      op.kind = r < 25 ? OpKind::kSetText : r < 33 ? OpKind::kSetInteger : OpKind::kSetBoolean;
+    if (r < 45) {
+      op.kind = r < 28 ? OpKind::kSetText : r < 37 ? OpKind::kSetInteger : OpKind::kSetBoolean;
       op.path = StorePath();
       written_.push_back(op.path);
-    } else if (r < 74) {
-      op.kind = r < 60 ? OpKind::kGetText : r < 68 ? OpKind::kGetInteger : OpKind::kGetBoolean;
+    } else if (r < 83) {
+      op.kind = r < 65 ? OpKind::kGetText : r < 75 ? OpKind::kGetInteger : OpKind::kGetBoolean;
       op.path = ReadPath();
-    } else if (r < 80) {
+    } else if (r < 90) {
       op.kind = OpKind::kChildNames;
       op.path = Join(ElementParts());
-    } else if (r < 87) {
+    } else if (r < 94) {
       op.kind = OpKind::kFlush;
-    } else if (r < 93) {
+    } else if (r < 97) {
       op.kind = OpKind::kReopen;
     } else {
       op.kind = OpKind::kRewrite;
@@ -207,8 +209,28 @@ class OpGenerator {
   const std::vector<std::string> invalid_attributes_ = Named(store_model::AttributeNames(), false);
 };
 
+// A folder for the store's file, in memory where the system has one: every
+// write of the store is synced to the device.
+class MemoryFolder {
+ public:
+  MemoryFolder() {
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
+    path_ = base / ("mf-store-model-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+  }
+  ~MemoryFolder() { std::filesystem::remove_all(path_); }
+  MemoryFolder(const MemoryFolder&) = delete;
+  MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 TEST(XmlConfigModel, RandomOperationSequencesAgreeWithThePlainModel) {
-  testing_files::TestFolder folder;
+  MemoryFolder folder;
   const std::string file = folder.File("store.xml");
   for (std::uint64_t seed : testing_seeds::Seeds(100)) {
     const std::vector<Op> ops = OpGenerator(seed).Sequence();
