@@ -66,9 +66,7 @@ bool XmlParser::ParseExternalId(bool system_literal_optional) {
 }
 
 void XmlParser::ReadPublicIdLiteral() {
-  int quote = Peek();
-  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
-  Advance();
+  const int quote = static_cast<unsigned char>(ExpectQuote());
   XmlTextPlace start = Here();
   for (int c = Peek(); c != quote; c = Peek()) {
     if (c == XmlReaderInput::kEnd) Fail("Literal has no closing quote", start);

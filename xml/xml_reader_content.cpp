@@ -1,4 +1,6 @@
 // The content loop: text, tags, comments, processing instructions, CDATA.
+#include <algorithm>
+
 #include "base/exceptions.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_reader_parser.h"
@@ -57,23 +59,17 @@ void XmlParser::ParseText() {
   // Outside the root element text is only scanned: it is an error if it holds
   // data, reported at its start, so none of its bytes is kept.
   const bool keep = state_ == State::kInRoot;
+  const auto take = [this, keep](std::string_view run) {
+    if (keep) text_.append(run);
+    if (!text_has_data_) {
+      text_has_data_ =
+          std::any_of(run.begin(), run.end(), [](char b) { return !IsWhitespaceByte(b); });
+    }
+  };
   for (;;) {
-    const char* p = in_->cur;
-    const char* end = in_->end;
-    bool data = false;
-    for (;; ++p) {
-      std::uint8_t classes = kScan[static_cast<unsigned char>(*p)];
-      if (classes & kTextStop) break;
-      data |= !(classes & kWhitespace);
-    }
-    if (keep) text_.append(in_->cur, p);
-    text_has_data_ |= data;
-    in_->cur = p;
-    if (p == end) {
-      if (!in_->Fill()) return;
-      continue;
-    }
-    switch (*p) {
+    const int c = in_->ScanRun([](unsigned char b) { return (kScan[b] & kTextStop) != 0; }, take);
+    switch (c) {
+      case XmlReaderInput::kEnd:
       case '<':
       case '&':
         return;
@@ -293,16 +289,10 @@ void XmlParser::ReadMarkupUntil(std::string_view terminator, std::string& out, b
                                 std::string_view unterminated, XmlTextPlace start) {
   out.clear();
   for (;;) {
-    const char* p = in_->cur;
-    const char* end = in_->end;
-    while (p < end && !(kScan[static_cast<unsigned char>(*p)] & kMarkupStop)) ++p;
-    out.append(in_->cur, p);
-    in_->cur = p;
-    if (p == end) {
-      if (in_->Fill()) continue;
-      Fail(unterminated, start);
-    }
-    char c = *p;
+    const int next = in_->ScanRun([](unsigned char b) { return (kScan[b] & kMarkupStop) != 0; },
+                                  [&out](std::string_view run) { out.append(run); });
+    if (next == XmlReaderInput::kEnd) Fail(unterminated, start);
+    const char c = static_cast<char>(next);
     if (c == terminator[0] && in_->StartsWith(terminator)) {
       Advance(terminator.size());
       return;

@@ -62,6 +62,23 @@ class XmlReaderInput {
   // Reads more bytes into the window; false at the end of the input.
   bool Fill();
 
+  // The scanning primitive of every run the reader reads: hands take() each
+  // piece of the bytes from cur up to the first byte for which stop() is
+  // true, refilling the window as needed, and leaves cur at that byte.
+  // Returns the byte, or kEnd at the end of the input. stop(0) must be true:
+  // the window's end is found by its sentinel.
+  template <typename Stop, typename Take>
+  int ScanRun(Stop stop, Take take) {
+    for (;;) {
+      const char* p = cur;
+      while (!stop(static_cast<unsigned char>(*p))) ++p;
+      if (p != cur) take(std::string_view(cur, static_cast<std::size_t>(p - cur)));
+      cur = p;
+      if (p != end) return static_cast<unsigned char>(*p);
+      if (!Fill()) return kEnd;
+    }
+  }
+
   // Consumes the CR, CR LF or LF at cur and starts a new line.
   void ConsumeLineBreak() {
     if (*cur++ == '\r' && Peek() == '\n') ++cur;

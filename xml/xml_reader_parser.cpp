@@ -63,24 +63,24 @@ void XmlParser::FailNameStart(int c) {
 bool XmlParser::SkipWhitespaceRun() {
   bool skipped = false;
   for (;;) {
-    const char* p = in_->cur;
-    const char* end = in_->end;
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    if (p != in_->cur) skipped = true;
-    in_->cur = p;
-    if (p < end) {
-      if (*p != '\n' && *p != '\r') return skipped;
-      in_->ConsumeLineBreak();
-      skipped = true;
-    } else if (!in_->Fill()) {
-      return skipped;
-    }
+    const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
+                               [&skipped](std::string_view) { skipped = true; });
+    if (c != '\n' && c != '\r') return skipped;
+    in_->ConsumeLineBreak();
+    skipped = true;
   }
 }
 
 void XmlParser::RequireWhitespaceRun() {
   if (!IsWhitespace(Peek())) FailHere("Expected whitespace");
   SkipWhitespace();
+}
+
+char XmlParser::ExpectQuote() {
+  const int quote = Peek();
+  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
+  Advance();
+  return static_cast<char>(quote);
 }
 
 void XmlParser::Expect(char c) {
@@ -101,14 +101,8 @@ void XmlParser::ReadName(std::string& out) {
 }
 
 void XmlParser::ReadNameChars(std::string& out) {
-  for (;;) {
-    const char* p = in_->cur;
-    const char* end = in_->end;
-    while (p < end && kNameChar[static_cast<unsigned char>(*p)]) ++p;
-    out.append(in_->cur, p);
-    in_->cur = p;
-    if (p < end || !in_->Fill()) return;
-  }
+  in_->ScanRun([](unsigned char b) { return !kNameChar[b]; },
+               [&out](std::string_view run) { out.append(run); });
 }
 
 std::string_view XmlParser::ReadNameView() {
@@ -126,15 +120,13 @@ std::string_view XmlParser::ReadNameView() {
 }
 
 void XmlParser::ReadQuotedLiteral(std::string& out) {
-  int quote = Peek();
-  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
-  Advance();
+  const char quote = ExpectQuote();
   XmlTextPlace start = Here();
   out.clear();
   for (;;) {
     int c = Peek();
     if (c == XmlReaderInput::kEnd) Fail("Literal has no closing quote", start);
-    if (c == quote) break;
+    if (c == static_cast<unsigned char>(quote)) break;
     if (c == '\r' || c == '\n') {
       in_->ConsumeLineBreak();
       out += '\n';
@@ -185,10 +177,7 @@ char XmlParser::ReadDeclarationValueStart(std::string_view keyword) {
   SkipWhitespace();
   Expect('=');
   SkipWhitespace();
-  int quote = Peek();
-  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
-  Advance();
-  return static_cast<char>(quote);
+  return ExpectQuote();
 }
 
 std::string XmlParser::ReadShortDeclarationValue(char quote) {

@@ -79,6 +79,8 @@ class XmlParser {
   }
   void RequireWhitespaceRun();
   void Expect(char c);
+  // Reads the opening quote of a literal and returns it.
+  char ExpectQuote();
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
   void ReadNameChars(std::string& out);

@@ -109,27 +109,21 @@ std::string_view XmlParser::ReadAttributeValueView(bool allow_lt) {
 }
 
 void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
-  int quote = Peek();
-  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
-  Advance();
+  const char quote = ExpectQuote();
   XmlTextPlace start = Here();
   out.clear();
   const std::size_t own_frames = frames_.size();
   const bool strict = !(flags_ & xrfAllowSpecialCharsInAttributeValue);
   const std::uint8_t stop = strict ? kAttrStopStrict : kAttrStop;
   for (;;) {
-    const char* p = in_->cur;
-    const char* end = in_->end;
-    while (p < end && !(kScan[static_cast<unsigned char>(*p)] & stop)) ++p;
-    out.append(in_->cur, p);
-    in_->cur = p;
-    if (p == end) {
-      if (in_->Fill()) continue;
+    const int next = in_->ScanRun([stop](unsigned char b) { return (kScan[b] & stop) != 0; },
+                                  [&out](std::string_view run) { out.append(run); });
+    if (next == XmlReaderInput::kEnd) {
       if (frames_.size() == own_frames) Fail("Literal has no closing quote", start);
       LeaveEntity();
       continue;
     }
-    char c = *p;
+    const char c = static_cast<char>(next);
     if (c == quote && frames_.size() == own_frames) {
       Advance();
       return;

@@ -73,8 +73,8 @@ class Text {
           high |= static_cast<std::uint32_t>(Load<std::uint64_t>(from + n - 8) >> (8 * (16 - n)));
         }
       } else if (n >= 4) {
-        low = Load<std::uint32_t>(from) |
-              std::uint64_t{Load<std::uint32_t>(from + n - 4)} << (8 * (n - 4));
+        low = Load<std::uint32_t>(from) | std::uint64_t{Load<std::uint32_t>(from + n - 4)}
+                                              << (8 * (n - 4));
       } else if (n > 0) {  // first, middle and last cover 1 to 3
         low = std::uint64_t{static_cast<unsigned char>(from[0])} |
               std::uint64_t{static_cast<unsigned char>(from[n / 2])} << (8 * (n / 2)) |
