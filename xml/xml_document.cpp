@@ -91,7 +91,7 @@ XmlNode XmlDocument::DocumentElement() const noexcept {
 XmlNode XmlDocument::CreateElement(std::string_view name) {
   if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateElement");
   xml_tree::Node* element = tree_->NewNode(XmlNodeType::Element);
-  element->name = tree_->Name(name);
+  element->name = tree_->CopyText(name);
   return Access::HandleOf(element);
 }
 
@@ -113,7 +113,7 @@ bool XmlDocument::SetAttribute(XmlNode element, std::string_view name, std::stri
     }
   }
   if (!IsXmlName(name)) throw EDOMError("EDOMError in DOMDocument.CreateAttribute");
-  *tail = tree_->NewAttribute(tree_->Name(name), tree_->CopyText(value));
+  *tail = tree_->NewAttribute(tree_->CopyText(name), tree_->CopyText(value));
   return true;
 }
 
@@ -161,19 +161,6 @@ std::string_view Tree::CopyBytes(std::string_view bytes) {
   char* copy = static_cast<char*>(bytes_.Allocate(bytes.size(), 1));
   std::memcpy(copy, bytes.data(), bytes.size());
   return std::string_view(copy, bytes.size());
-}
-
-// Hashed by the first and last four bytes and the length (at least 12 bytes).
-std::size_t Tree::NameSlot(std::string_view name) noexcept {
-  const auto load4 = [](const char* bytes) {
-    std::uint32_t value;
-    std::memcpy(&value, bytes, 4);
-    return std::uint64_t{value};
-  };
-  const std::uint64_t hash = (load4(name.data()) * 0x9E3779B97F4A7C15ull) ^
-                             (load4(name.data() + name.size() - 4) * 0xC2B2AE3D27D4EB4Full) ^
-                             name.size();
-  return (hash >> 32) % std::tuple_size_v<decltype(names_)>;
 }
 
 }  // namespace xml_tree

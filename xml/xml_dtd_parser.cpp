@@ -281,7 +281,7 @@ void XmlParser::ParseAttributeListDeclaration() {
     XmlAttributeDeclaration declaration;
     ParseAttributeDefault(declaration);
     if (ProcessDeclarations()) {
-      declaration.name = tree_.Name(attribute);
+      declaration.name = tree_.CopyText(attribute);
       dtd_.AddAttribute(element, declaration);
     }
   }

@@ -23,12 +23,6 @@ class OutputBuffer {
   OutputBuffer& operator=(const OutputBuffer&) = delete;
 
   void Append(std::string_view bytes) {
-    // Most pieces are names, values and markup of a few bytes.
-    if (bytes.size() <= kShort && kCapacity - used_ >= kShort) {
-      CopyShort(data_ + used_, bytes.data(), bytes.size());
-      used_ += bytes.size();
-      return;
-    }
     while (bytes.size() > kCapacity - used_) {
       std::size_t room = kCapacity - used_;
       std::memcpy(data_ + used_, bytes.data(), room);
@@ -51,23 +45,6 @@ class OutputBuffer {
   }
 
  private:
-  static constexpr std::size_t kShort = 16;
-
-  // Copies up to 16 bytes with fixed-size moves that cover them, overlapping.
-  static void CopyShort(char* to, const char* from, std::size_t size) noexcept {
-    if (size >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + size - 8, from + size - 8, 8);
-    } else if (size >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + size - 4, from + size - 4, 4);
-    } else if (size > 0) {
-      to[0] = from[0];
-      to[size / 2] = from[size / 2];
-      to[size - 1] = from[size - 1];
-    }
-  }
-
   void Drain() {
     sink_.Put(data_, used_);
     used_ = 0;

@@ -134,7 +134,7 @@ void XmlParser::ParseMarkup() {
 void XmlParser::ParseStartTag() {
   if (state_ == State::kEpilog) FailHere("Only one top-level element allowed");
   Node* element = tree_.NewNode(XmlNodeType::Element);
-  element->name = tree_.Name(ReadNameView());
+  element->name = tree_.CopyText(ReadNameView());
   xml_tree::Tree::AppendChild(*CurrentParent(), element);
   state_ = State::kInRoot;
   attribute_names_.Clear();
@@ -272,7 +272,7 @@ void XmlParser::ParseProcessingInstruction(Node* parent) {
                         : "'xml' is a reserved word; it must be lowercase",
          name_place);
   }
-  Text target = parent ? tree_.Name(name_) : Text();
+  Text target = parent ? tree_.CopyText(name_) : Text();
   value_.clear();
   if (in_->StartsWith("?>")) {
     Advance(2);

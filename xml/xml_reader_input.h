@@ -93,8 +93,6 @@ class XmlReaderInput {
     std::int64_t lines = 0;
     const char* line_begin = nullptr;
     for (;; ++p) {
-      // Indentation: eight spaces at a time.
-      while (end - p >= 8 && EightSpaces(p)) p += 8;
       const char c = *p;
       if (c == ' ' || c == '\t') continue;
       if (c == '\r' && p[1] == '\n') ++p;
@@ -109,11 +107,6 @@ class XmlReaderInput {
     }
     cur = p;
     return true;
-  }
-  static bool EightSpaces(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word == 0x2020202020202020u;
   }
   // Skips the BOM's bytes so that positions count from after them.
   void SkipWithoutPosition(std::size_t count) {

@@ -115,7 +115,7 @@ class XmlParser {
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
   Text InternAttributeName(const Node& element, std::string_view name_bytes) {
-    const Text name = tree_.Name(name_bytes);
+    const Text name = tree_.CopyText(name_bytes);
     if (attribute_names_.Contains(element, name)) FailDuplicateAttribute(name.size());
     return name;
   }

@@ -188,15 +188,6 @@ class Tree {
     if (bytes.size() <= Text::kInlineSize) return Text::Inline(bytes);
     return Text::Owned(CopyBytes(bytes));
   }
-  // The same for a name: names repeat (every cell has the same attribute
-  // names), so a small direct-mapped cache lets repeated long names share
-  // one copy. Its size is fixed: distinct names cost nothing beyond the tree.
-  Text Name(std::string_view name) {
-    if (name.size() <= Text::kInlineSize) return Text::Inline(name);
-    std::string_view& slot = names_[NameSlot(name)];
-    if (slot != name) slot = CopyBytes(name);
-    return Text::Owned(slot);
-  }
 
   static void AppendChild(Node& parent, Node* child) noexcept {
     child->parent = &parent;
@@ -211,12 +202,10 @@ class Tree {
 
  private:
   std::string_view CopyBytes(std::string_view bytes);
-  static std::size_t NameSlot(std::string_view name) noexcept;
 
   Arena records_;
   Arena bytes_;
   Node document_{XmlNodeType::Document};
-  std::array<std::string_view, 1024> names_{};
 };
 
 // Between handles and records, for the tree, the reader and the writer.
