@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/application.h"
+#include "app/button.h"
 #include "base/exceptions.h"
 #include "grid/grid_commands.h"
 #include "grid/random_source.h"
@@ -79,7 +80,7 @@ QWidget* TFormMonFormulaire::CreateControl(const ControlLayout& control) {
     grid->SetRowCount(control.row_count);
     created = grid;
   } else if (control.kind == "push button") {
-    auto* button = new QPushButton(QString::fromStdString(control.caption), this);
+    auto* button = new TButton(QString::fromStdString(control.caption), this);
     button->setAutoDefault(false);
     button->setDefault(false);
     created = button;

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "app/grid_colors.h"
 #include "base/exceptions.h"
 #include "window_fixture.h"
 
@@ -30,7 +31,9 @@ TEST_F(GridControlTest, PaintsNumbersAlternateRowsHeadersAndFocus) {
   auto colour_at = [&](int col, int row) {
     return image.pixelColor(grid_->CellRect(col, row).topLeft() + QPoint(40, 3));
   };
-  EXPECT_EQ(colour_at(2, 2), TStringGridControl::kAlternateColor);
+  const GridColors colors = GridColorsFrom(grid_->palette());
+  EXPECT_EQ(colour_at(2, 2), colors.alternate.background);
+  EXPECT_NE(colors.alternate.background, colors.data.background);
   EXPECT_EQ(colour_at(2, 3), grid_->palette().color(QPalette::Base));
   EXPECT_EQ(colour_at(2, 0), grid_->palette().color(QPalette::Button));
   EXPECT_EQ(colour_at(0, 2), grid_->palette().color(QPalette::Button));
