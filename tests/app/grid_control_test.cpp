@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "app/grid_colors.h"
 #include "base/exceptions.h"
@@ -196,6 +197,21 @@ TEST_F(GridControlTest, DraggingAndShiftKeysSelectARange) {
   EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 3, 3}));
   Press(Qt::Key_Down);
   EXPECT_EQ(grid_->Selection(), (GridRange{3, 4, 3, 4}));
+}
+
+TEST_F(GridControlTest, CtrlASelectsEveryDataCellWithoutLabelling) {
+  form_->btnRemplissage->click();
+  grid_->Grid().SetCells(1, 0, "");
+  Press(Qt::Key_Down);
+  grid_->Grid().SetCells(1, 0, "");
+  Press(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 3, 50}));
+  EXPECT_EQ(Cell(1, 0), "");
+  Press(Qt::Key_C, Qt::ControlModifier);
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_TRUE(copied.starts_with(Cell(1, 1) + "\t" + Cell(2, 1) + "\t" + Cell(3, 1) + "\r\n"));
+  EXPECT_TRUE(copied.ends_with(Cell(1, 50) + "\t" + Cell(2, 50) + "\t" + Cell(3, 50) + "\r\n"));
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 50);
 }
 
 TEST_F(GridControlTest, TypingAndDeleteChangeNothing) {
