@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/grid_colors.h"
 #include "app/mouse_capture.h"
+#include "app/string_grid_accessible.h"
 
 namespace mf {
 namespace {
@@ -29,6 +30,7 @@ void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
 }  // namespace
 
 TStringGridControl::TStringGridControl(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallStringGridAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
@@ -127,6 +129,8 @@ bool TStringGridControl::MoveCurrent(GridCell target, bool extend) {
   if (!extend) anchor_ = target;
   ScrollIntoView(target);
   viewport()->update();
+  NotifyCurrentCell(*this);
+  NotifySelection(*this);
   return true;
 }
 
@@ -189,10 +193,14 @@ GridCell TStringGridControl::ClampToDataCells(GridCell cell) const {
 }
 
 void TStringGridControl::SelectAllDataCells() {
-  const GridCell last{grid_.ColCount() - 1, grid_.RowCount() - 1};
-  MoveCurrent(ClampToDataCells({0, 0}), false);
-  anchor_ = ClampToDataCells(last);
+  const GridCell first = ClampToDataCells({0, 0});
+  const bool moves = first != current_;
+  current_ = first;
+  anchor_ = ClampToDataCells({grid_.ColCount() - 1, grid_.RowCount() - 1});
+  ScrollIntoView(current_);
   viewport()->update();
+  if (moves) NotifyCurrentCell(*this);
+  NotifySelection(*this);
 }
 
 void TStringGridControl::RaiseClick() {
@@ -224,6 +232,7 @@ void TStringGridControl::resizeEvent(QResizeEvent* event) {
 void TStringGridControl::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
+  NotifyCurrentCell(*this);
 }
 
 void TStringGridControl::focusOutEvent(QFocusEvent* event) {
@@ -300,11 +309,13 @@ void TStringGridControl::wheelEvent(QWheelEvent* event) {
 
 void TStringGridControl::CellChanged(int col, int row) {
   viewport()->update(Geometry().CellRect({col, row}));
+  NotifyCellChanged(*this, {col, row});
 }
 
 void TStringGridControl::GridChanged() {
   UpdateScrollBars();
   viewport()->update();
+  NotifyGridChanged(*this);
 }
 
 std::string TStringGridControl::DisplayedText(GridCell cell) const {

@@ -50,6 +50,8 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   // The selected range as text: cells separated by TAB, rows ended by CR LF.
   std::string SelectionText() const;
+  // The cell's text as shown: a row number in an empty cell of column 0.
+  std::string DisplayedText(GridCell cell) const;
 
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
 
@@ -87,7 +89,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   void PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry,
                  const GridColors& colors) const;
-  std::string DisplayedText(GridCell cell) const;
 
   TStringGrid grid_;
   GridCell current_{1, 1};

@@ -43,6 +43,8 @@ Control* RequireChild(QWidget& form, const char* name) {
 TFormMonFormulaire::TFormMonFormulaire() {
   ApplyLayout(LoadFormLayout("TFormMonFormulaire"));
   StringGrid1 = RequireChild<TStringGridControl>(*this, "StringGrid1");
+  // What a screen reader calls the grid, which has no caption of its own.
+  StringGrid1->setAccessibleName(QStringLiteral("Grille"));
   btnSauvegarderXML = RequireChild<QPushButton>(*this, "btnSauvegarderXML");
   btnSauvegarderCSV = RequireChild<QPushButton>(*this, "btnSauvegarderCSV");
   btnChargerCSV = RequireChild<QPushButton>(*this, "btnChargerCSV");
