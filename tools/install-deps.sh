@@ -19,7 +19,7 @@ dev_packages=(
   xvfb xauth
   clang libclang-rt-14-dev
   libexpat1-dev libxml2-dev libpugixml-dev
-  dpkg-dev file appstream desktop-file-utils
+  dpkg-dev file appstream desktop-file-utils groff-base
 )
 
 case "${1:-dev}" in
