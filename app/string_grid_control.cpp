@@ -232,7 +232,10 @@ void TStringGridControl::resizeEvent(QResizeEvent* event) {
 void TStringGridControl::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
-  NotifyCurrentCell(*this);
+  // After the toolkit's focus event for the whole grid, which follows this
+  // handler, so that the current cell ends up with the focus.
+  QMetaObject::invokeMethod(
+      this, [this] { NotifyCurrentCell(*this); }, Qt::QueuedConnection);
 }
 
 void TStringGridControl::focusOutEvent(QFocusEvent* event) {

@@ -53,6 +53,7 @@ class GridAccessibilityTest : public WindowFixture {
 TEST_F(GridAccessibilityTest, TheWindowShowsANamedTableAndFiveButtons) {
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_);
   ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
   EXPECT_EQ(window->text(QAccessible::Name), "Mon Formulaire");
   QStringList buttons;
   for (int i = 0; i < window->childCount(); ++i) {
@@ -159,6 +160,15 @@ TEST_F(GridAccessibilityTest, MovingTheCurrentCellSendsFocusAndSelectionEvents) 
   Press(Qt::Key_Up);
   Press(Qt::Key_Up);  // does not move
   EXPECT_EQ(EventsOf(QAccessible::Focus).size(), 1u);
+
+  // Coming back to the grid, the current cell gets the focus once the grid has it.
+  form_->btnFermer->setFocus();
+  events_.clear();
+  grid_->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  const std::vector<SeenEvent> back = EventsOf(QAccessible::Focus);
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back.back().target, Table()->cellAt(0, 0));
 }
 
 TEST_F(GridAccessibilityTest, CommandsThatChangeCellsSendValueAndNameEvents) {
