@@ -5,9 +5,9 @@ set(CPACK_PACKAGE_NAME monformulaire)
 set(CPACK_PACKAGE_VENDOR "The Mon Formulaire developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fill, save and load a grid of 3 x 50 text cells")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A window with one grid of text cells and five buttons: fill the cells with random \
-numbers, write them to griddata.csv, save the table to Grille.XML and load it back from \
-Classeur1.csv.")
+    "A window with one grid of text cells and five buttons: fill the cells with\n\
+random numbers, write them to griddata.csv, save the table to Grille.XML and\n\
+load it back from Classeur1.csv.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
