@@ -3,19 +3,37 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps run build test bench fuzz format
+.PHONY: deps deps-run run build test bench fuzz format package
 
+# Everything the developer targets need; deps-run only what building and
+# running the window needs.
 deps:
 	@tools/install-deps.sh
+deps-run:
+	@tools/install-deps.sh run
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+# Configures only once, or again when CMAKE_FLAGS are given.
+build: deps-run
+	@[ -f $(BUILD)/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Starts the window; without a display it says how to use a virtual one.
+# Starts the window in RUN_DIR, where its three files are read and written;
+# without a display it says how to use a virtual one.
+RUN_DIR ?= $(BUILD)/run
 run: build
-	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then $(BUILD)/bin/monformulaire; \
-	else echo "No display found: run it under a virtual display, e.g. xvfb-run -a $(BUILD)/bin/monformulaire"; fi
+	@mkdir -p $(RUN_DIR)
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Working directory: $(RUN_DIR)"; cd $(RUN_DIR) && $(abspath $(BUILD))/bin/monformulaire; \
+	else echo "No display found: run it under a virtual display, e.g." \
+	  "cd $(RUN_DIR) && xvfb-run -a $(abspath $(BUILD))/bin/monformulaire"; fi
+
+# A .deb of the release build, in $(BUILD)/package.
+package: deps
+	@[ -f $(BUILD)/package/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
+	  cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/package -j$(JOBS)
+	cd $(BUILD)/package && cpack -G DEB
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 test: deps

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/application_icon.h"
+#include "app/failure_diagnostic.h"
 #include "app/failure_text.h"
 #include "app/message_box.h"
 #include "app/mouse_capture.h"
@@ -22,30 +23,35 @@ enum class FailureKind { kAbort, kReportable, kStrange };
 struct Failure {
   FailureKind kind;
   std::string message;
+  std::string class_name;
 };
 
 Failure Classify(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const EAbort&) {
-    return {FailureKind::kAbort, {}};
+    return {FailureKind::kAbort, {}, {}};
   } catch (const Exception& e) {
-    return {FailureKind::kReportable, e.Message()};
+    return {FailureKind::kReportable, e.Message(), FailureClassName(e)};
   } catch (const std::exception& e) {
     // A standard failure such as bad_alloc is shown, not dropped.
-    return {FailureKind::kReportable, e.what()};
+    return {FailureKind::kReportable, e.what(), FailureClassName(e)};
   } catch (...) {
-    return {FailureKind::kStrange, {}};
+    return {FailureKind::kStrange, {}, {}};
   }
+}
+
+void WriteStackTraceIfWanted() {
+  if (StackTracesWanted()) platform::WriteStackTrace();
 }
 
 void WriteDiagnostic(const Failure& failure) {
   if (failure.kind == FailureKind::kReportable) {
-    std::cerr << "TApplication.HandleException " << failure.message << std::endl;
+    std::cerr << DiagnosticLine(failure.message, failure.class_name) << std::endl;
   } else {
     std::cerr << "TApplication.HandleException Strange Exception " << std::endl;
   }
-  platform::WriteStackTrace();
+  WriteStackTraceIfWanted();
 }
 
 void FocusFirstControl(QWidget* form) {
@@ -86,6 +92,9 @@ TApplication* Application() {
 
 void TApplication::Initialize() {
   QApplication::setWindowIcon(ApplicationIcon());
+  // Matches the desktop entry, so that shells show its name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(MF_APPLICATION_ID));
+  QCoreApplication::setApplicationVersion(QStringLiteral(MF_VERSION));
   initialized_ = true;
 }
 
@@ -124,7 +133,7 @@ void TApplication::HandleException(std::exception_ptr failure) {
     std::cerr << "TApplication.HandleException: " << std::endl
               << "there was another exception during showing the first exception" << std::endl;
     halting_ = true;
-    platform::WriteStackTrace();
+    WriteStackTraceIfWanted();
     Exit(0);
   }
   HandlingFlag handling(handling_);

@@ -22,7 +22,8 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Loads the application icon and marks the application initialised.
+  // Loads the application icon, names the desktop entry the windows belong
+  // to and marks the application initialised.
   void Initialize();
 
   // Builds a form; the first one built becomes the main form.

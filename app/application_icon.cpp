@@ -1,15 +1,16 @@
 #include "app/application_icon.h"
 
-#include <QPixmap>
-
-// Read straight from its compiled-in image data: no image format plugin is
-// looked up at start-up.
-#include "app/resources/MAINICON.xpm"
-
+// The PNG sizes of the icon theme files, compiled in: PNG needs no image
+// format plugin.
 namespace mf {
 
 QIcon ApplicationIcon() {
-  return QIcon(QPixmap(MAINICON));
+  QIcon icon;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/MAINICON/%1x%1/" MF_APPLICATION_ID ".png").arg(size),
+                 QSize(size, size));
+  }
+  return icon;
 }
 
 }  // namespace mf

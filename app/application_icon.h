@@ -1,4 +1,5 @@
-// The program's icon, MAINICON, compiled into the executable.
+// The program's icon, MAINICON: the image of its desktop icon, compiled into
+// the executable.
 #pragma once
 
 #include <QIcon>

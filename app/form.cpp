@@ -3,8 +3,13 @@
 #include <QCloseEvent>
 
 #include "app/application.h"
+#include "app/form_accessible.h"
 
 namespace mf {
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  InstallFormAccessibility();
+}
 
 void TForm::closeEvent(QCloseEvent* event) {
   event->accept();

@@ -10,7 +10,7 @@ class TForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm(QWidget* parent = nullptr) : QWidget(parent) {}
+  explicit TForm(QWidget* parent = nullptr);
 
   // Asks the window to close, as the close box does.
   void Close() { close(); }

@@ -1,11 +1,10 @@
 #include "app/message_box.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <utility>
 
 #include "app/application.h"
+#include "app/error_dialog.h"
 
 namespace mf {
 namespace {
@@ -42,20 +41,9 @@ MessageBoxFunction SetMessageBox(MessageBoxFunction box) {
 }
 
 MessageBoxAnswer ShowErrorDialog(const std::string& text, const std::string& title) {
-  QMessageBox dialog(DialogOwner());
-  dialog.setObjectName(QStringLiteral("ErrorDialog"));
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setIcon(QMessageBox::Critical);
-  dialog.setWindowTitle(QString::fromStdString(title));
-  // Plain text: a message holding "<" must not be read as markup.
-  dialog.setTextFormat(Qt::PlainText);
-  dialog.setText(DisplayedText(text));
-  QPushButton* ok = dialog.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
-  QPushButton* cancel = dialog.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-  dialog.setDefaultButton(ok);
-  dialog.setEscapeButton(cancel);
+  TErrorDialog dialog(DisplayedText(text), QString::fromStdString(title), DialogOwner());
   dialog.exec();
-  return dialog.clickedButton() == ok ? MessageBoxAnswer::kOk : MessageBoxAnswer::kCancel;
+  return dialog.OkChosen() ? MessageBoxAnswer::kOk : MessageBoxAnswer::kCancel;
 }
 
 }  // namespace mf

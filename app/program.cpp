@@ -1,7 +1,11 @@
 #include "app/program.h"
 
+#include <QTranslator>
+
 #include "app/application.h"
 #include "app/guarded_application.h"
+#include "app/toolkit_start.h"
+#include "app/toolkit_translations.h"
 #include "app/unit1.h"
 
 namespace mf {
@@ -22,7 +26,8 @@ int RunProgram(int /*argc*/, char** argv) {
   // The toolkit sees only the program name, so no option reaches it.
   int toolkit_argc = 1;
   char* toolkit_argv[] = {argv[0], nullptr};
-  GuardedApplication toolkit(toolkit_argc, toolkit_argv);
+  const std::unique_ptr<GuardedApplication> toolkit = StartToolkit(toolkit_argc, toolkit_argv);
+  const std::unique_ptr<QTranslator> translation = InstallToolkitTranslation(QLocale::system());
   TApplication application;
   return RunMainSequence(application);
 }

@@ -11,14 +11,15 @@
 #include <cstdlib>
 
 #include "app/application.h"
+#include "app/grid_colors.h"
 #include "app/mouse_capture.h"
+#include "app/string_grid_accessible.h"
 
 namespace mf {
 namespace {
 
 constexpr int kTextInset = 3;
 constexpr int kWheelStep = 120;
-const QColor kDataLineColor(0xC0, 0xC0, 0xC0);  // clSilver
 const QColor kFocusColor(Qt::red);
 
 void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
@@ -29,6 +30,7 @@ void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
 }  // namespace
 
 TStringGridControl::TStringGridControl(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallStringGridAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
@@ -127,6 +129,8 @@ bool TStringGridControl::MoveCurrent(GridCell target, bool extend) {
   if (!extend) anchor_ = target;
   ScrollIntoView(target);
   viewport()->update();
+  NotifyCurrentCell(*this);
+  NotifySelection(*this);
   return true;
 }
 
@@ -188,6 +192,17 @@ GridCell TStringGridControl::ClampToDataCells(GridCell cell) const {
           std::clamp(cell.row, first_row, std::max(first_row, grid_.RowCount() - 1))};
 }
 
+void TStringGridControl::SelectAllDataCells() {
+  const GridCell first = ClampToDataCells({0, 0});
+  const bool moves = first != current_;
+  current_ = first;
+  anchor_ = ClampToDataCells({grid_.ColCount() - 1, grid_.RowCount() - 1});
+  ScrollIntoView(current_);
+  viewport()->update();
+  if (moves) NotifyCurrentCell(*this);
+  NotifySelection(*this);
+}
+
 void TStringGridControl::RaiseClick() {
   if (on_click_) DispatchGuarded(on_click_);
 }
@@ -217,6 +232,10 @@ void TStringGridControl::resizeEvent(QResizeEvent* event) {
 void TStringGridControl::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
+  // After the toolkit's focus event for the whole grid, which follows this
+  // handler, so that the current cell ends up with the focus.
+  QMetaObject::invokeMethod(
+      this, [this] { NotifyCurrentCell(*this); }, Qt::QueuedConnection);
 }
 
 void TStringGridControl::focusOutEvent(QFocusEvent* event) {
@@ -231,6 +250,10 @@ void TStringGridControl::scrollContentsBy(int /*dx*/, int /*dy*/) {
 void TStringGridControl::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Copy)) {
     CopyToClipboard();
+    return;
+  }
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAllDataCells();
     return;
   }
   const GridCell target = KeyTarget(event->key(), event->modifiers());
@@ -289,11 +312,13 @@ void TStringGridControl::wheelEvent(QWheelEvent* event) {
 
 void TStringGridControl::CellChanged(int col, int row) {
   viewport()->update(Geometry().CellRect({col, row}));
+  NotifyCellChanged(*this, {col, row});
 }
 
 void TStringGridControl::GridChanged() {
   UpdateScrollBars();
   viewport()->update();
+  NotifyGridChanged(*this);
 }
 
 std::string TStringGridControl::DisplayedText(GridCell cell) const {
@@ -303,37 +328,30 @@ std::string TStringGridControl::DisplayedText(GridCell cell) const {
   return text;
 }
 
-void TStringGridControl::PaintCell(QPainter& painter, GridCell cell,
-                                   const GridGeometry& geometry) const {
+void TStringGridControl::PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry,
+                                   const GridColors& colors) const {
   const QRect rect = geometry.CellRect(cell);
   const bool fixed = cell.col < geometry.fixed_cols || cell.row < geometry.fixed_rows;
   const bool is_current = cell == current_;
   const bool selected = !fixed && !is_current && Selection().Contains(cell);
-  const QPalette& colors = palette();
-  QColor background = colors.color(QPalette::Base);
-  QColor text_color = colors.color(QPalette::Text);
+  const bool alternate = (cell.row - geometry.fixed_rows) % 2 == 1;
+  const CellColors& cell_colors = fixed       ? colors.header
+                                  : selected  ? colors.selected
+                                  : alternate ? colors.alternate
+                                              : colors.data;
+  painter.fillRect(rect, cell_colors.background);
   if (fixed) {
-    background = colors.color(QPalette::Button);
-    text_color = colors.color(QPalette::ButtonText);
-  } else if (selected) {
-    background = colors.color(QPalette::Highlight);
-    text_color = colors.color(QPalette::HighlightedText);
-  } else if ((cell.row - geometry.fixed_rows) % 2 == 1) {
-    background = kAlternateColor;
-  }
-  painter.fillRect(rect, background);
-  if (fixed) {
-    DrawLine(painter, rect.topLeft(), rect.topRight(), colors.color(QPalette::Light));
-    DrawLine(painter, rect.topLeft(), rect.bottomLeft(), colors.color(QPalette::Light));
-    DrawLine(painter, rect.topRight(), rect.bottomRight(), colors.color(QPalette::Shadow));
-    DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), colors.color(QPalette::Shadow));
+    DrawLine(painter, rect.topLeft(), rect.topRight(), colors.header_light_line);
+    DrawLine(painter, rect.topLeft(), rect.bottomLeft(), colors.header_light_line);
+    DrawLine(painter, rect.topRight(), rect.bottomRight(), colors.header_dark_line);
+    DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), colors.header_dark_line);
   } else {
-    DrawLine(painter, rect.topRight(), rect.bottomRight(), kDataLineColor);
-    DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), kDataLineColor);
+    DrawLine(painter, rect.topRight(), rect.bottomRight(), colors.data_line);
+    DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), colors.data_line);
   }
   const std::string text = DisplayedText(cell);
   if (!text.empty()) {
-    painter.setPen(text_color);
+    painter.setPen(cell_colors.text);
     painter.drawText(rect.adjusted(kTextInset, 0, -kTextInset, -1),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      QString::fromStdString(text));
@@ -349,14 +367,15 @@ void TStringGridControl::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(viewport());
   const GridGeometry geometry = Geometry();
   const QRect client = viewport()->rect();
-  painter.fillRect(client, palette().color(QPalette::Base));
+  const GridColors colors = GridColorsFrom(palette());
+  painter.fillRect(client, colors.data.background);
   auto paint_area = [&](QRect area, int first_col, int last_col, int first_row, int last_row) {
     painter.save();
     painter.setClipRect(area);
     for (int row = first_row; row <= last_row; ++row) {
       for (int col = first_col; col <= last_col; ++col) {
         if (geometry.CellRect({col, row}).intersects(area))
-          PaintCell(painter, {col, row}, geometry);
+          PaintCell(painter, {col, row}, geometry, colors);
       }
     }
     painter.restore();

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QColor>
 #include <functional>
 #include <string>
 
@@ -13,6 +12,8 @@
 #include "grid/string_grid.h"
 
 namespace mf {
+
+struct GridColors;
 
 // The selected range: every cell between the anchor and the current cell.
 struct GridRange {
@@ -31,8 +32,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
  public:
   static constexpr int kDefaultColWidth = 64;
-  // clGradientInactiveCaption
-  static inline const QColor kAlternateColor{0xD7, 0xE4, 0xF2};
 
   explicit TStringGridControl(QWidget* parent = nullptr);
   ~TStringGridControl() override;
@@ -51,6 +50,8 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   // The selected range as text: cells separated by TAB, rows ended by CR LF.
   std::string SelectionText() const;
+  // The cell's text as shown: a row number in an empty cell of column 0.
+  std::string DisplayedText(GridCell cell) const;
 
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
 
@@ -80,12 +81,14 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   GridCell KeyTarget(int key, Qt::KeyboardModifiers modifiers) const;
   GridCell ClampToDataCells(GridCell cell) const;
   int RowsPerPage() const;
+  // The current cell goes to the first data cell, the anchor to the last.
+  void SelectAllDataCells();
   void RaiseClick();
   void CancelMode();
   void CopyToClipboard() const;
 
-  void PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry) const;
-  std::string DisplayedText(GridCell cell) const;
+  void PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry,
+                 const GridColors& colors) const;
 
   TStringGrid grid_;
   GridCell current_{1, 1};

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/application.h"
+#include "app/button.h"
 #include "base/exceptions.h"
 #include "grid/grid_commands.h"
 #include "grid/random_source.h"
@@ -42,6 +43,8 @@ Control* RequireChild(QWidget& form, const char* name) {
 TFormMonFormulaire::TFormMonFormulaire() {
   ApplyLayout(LoadFormLayout("TFormMonFormulaire"));
   StringGrid1 = RequireChild<TStringGridControl>(*this, "StringGrid1");
+  // What a screen reader calls the grid, which has no caption of its own.
+  StringGrid1->setAccessibleName(QStringLiteral("Grille"));
   btnSauvegarderXML = RequireChild<QPushButton>(*this, "btnSauvegarderXML");
   btnSauvegarderCSV = RequireChild<QPushButton>(*this, "btnSauvegarderCSV");
   btnChargerCSV = RequireChild<QPushButton>(*this, "btnChargerCSV");
@@ -79,7 +82,7 @@ QWidget* TFormMonFormulaire::CreateControl(const ControlLayout& control) {
     grid->SetRowCount(control.row_count);
     created = grid;
   } else if (control.kind == "push button") {
-    auto* button = new QPushButton(QString::fromStdString(control.caption), this);
+    auto* button = new TButton(QString::fromStdString(control.caption), this);
     button->setAutoDefault(false);
     button->setDefault(false);
     created = button;

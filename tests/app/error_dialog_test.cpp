@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +70,13 @@ TEST(ErrorDialogTest, AnswersByButtonKeyAndCloseBox) {
   const Case cases[] = {
       {"OK button", [](QMessageBox& b) { ButtonNamed(b, "&OK")->click(); }, MessageBoxAnswer::kOk},
       {"Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }, MessageBoxAnswer::kOk},
+      {"Alt+O",
+       [](QMessageBox& b) {
+         // Access keys work in the active window.
+         QApplication::setActiveWindow(&b);
+         QTest::keyClick(&b, Qt::Key_O, Qt::AltModifier);
+       },
+       MessageBoxAnswer::kOk},
       {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); },
        MessageBoxAnswer::kCancel},
       {"close box", [](QMessageBox& b) { b.close(); }, MessageBoxAnswer::kCancel},
@@ -78,6 +87,34 @@ TEST(ErrorDialogTest, AnswersByButtonKeyAndCloseBox) {
     DialogSeen seen;
     EXPECT_EQ(AnswerDialog(c.act, seen), c.answer) << c.what;
     EXPECT_FALSE(seen.title.isEmpty()) << c.what << ": the dialog did not open";
+  }
+}
+
+TEST(ErrorDialogTest, TextCanBeSelectedAndCtrlCCopiesTheSelectionOrAllOfIt) {
+  struct Case {
+    const char* what;
+    int selection_length;  // 0: nothing selected
+    QString copied;
+  };
+  const Case cases[] = {
+      {"nothing selected", 0, "Access denied.\n\nPress OK.\nPress Cancel."},
+      {"first word selected", 6, "Access"},
+  };
+  for (const Case& c : cases) {
+    QApplication::clipboard()->clear();
+    DialogSeen seen;
+    bool selectable = false;
+    AnswerDialog(
+        [&](QMessageBox& box) {
+          auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+          selectable = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+          if (label && c.selection_length > 0) label->setSelection(0, c.selection_length);
+          QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+          box.defaultButton()->click();
+        },
+        seen);
+    EXPECT_TRUE(selectable) << c.what;
+    EXPECT_EQ(QApplication::clipboard()->text(), c.copied) << c.what;
   }
 }
 

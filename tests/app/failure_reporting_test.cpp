@@ -64,6 +64,36 @@ TEST_F(FailureReportingTest, AbortAndForeignObjectsShowNothing) {
   EXPECT_NE(diagnostics.find("TApplication.HandleException Strange Exception"), std::string::npos);
 }
 
+TEST_F(FailureReportingTest, DiagnosticIsOneLineWithMessageAndClassUnlessTracesAreAsked) {
+  struct Case {
+    const char* setting;
+    std::function<void()> raise;
+    const char* line;
+    bool trace;
+  };
+  const Case cases[] = {
+      {"0", [] { throw EInOutError("Access\r\ndenied", 5); },
+       "TApplication.HandleException Access denied (EInOutError)\n", false},
+      {"0", [] { throw std::bad_alloc(); },
+       "TApplication.HandleException std::bad_alloc (std::bad_alloc)\n", false},
+      {"1", [] { throw EXMLReadError("In 'x' (line 1 pos 2): bad", "bad", 1, 2); },
+       "TApplication.HandleException In 'x' (line 1 pos 2): bad (EXMLReadError)\n", true},
+  };
+  for (const Case& c : cases) {
+    qputenv("MONFORMULAIRE_STACK_TRACE", c.setting);
+    testing::internal::CaptureStderr();
+    Dispatch(c.raise);
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    if (c.trace) {
+      EXPECT_TRUE(diagnostics.starts_with(c.line)) << diagnostics;
+      EXPECT_GT(diagnostics.size(), std::string(c.line).size()) << "no stack trace";
+    } else {
+      EXPECT_EQ(diagnostics, c.line);
+    }
+  }
+  qunsetenv("MONFORMULAIRE_STACK_TRACE");
+}
+
 TEST_F(FailureReportingTest, StandardFailureIsShownWithItsText) {
   Dispatch([] { throw std::bad_alloc(); });
   ASSERT_EQ(dialogs_.size(), 1u);

@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
+#include "app/grid_colors.h"
 #include "base/exceptions.h"
 #include "window_fixture.h"
 
@@ -30,7 +32,9 @@ TEST_F(GridControlTest, PaintsNumbersAlternateRowsHeadersAndFocus) {
   auto colour_at = [&](int col, int row) {
     return image.pixelColor(grid_->CellRect(col, row).topLeft() + QPoint(40, 3));
   };
-  EXPECT_EQ(colour_at(2, 2), TStringGridControl::kAlternateColor);
+  const GridColors colors = GridColorsFrom(grid_->palette());
+  EXPECT_EQ(colour_at(2, 2), colors.alternate.background);
+  EXPECT_NE(colors.alternate.background, colors.data.background);
   EXPECT_EQ(colour_at(2, 3), grid_->palette().color(QPalette::Base));
   EXPECT_EQ(colour_at(2, 0), grid_->palette().color(QPalette::Button));
   EXPECT_EQ(colour_at(0, 2), grid_->palette().color(QPalette::Button));
@@ -193,6 +197,21 @@ TEST_F(GridControlTest, DraggingAndShiftKeysSelectARange) {
   EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 3, 3}));
   Press(Qt::Key_Down);
   EXPECT_EQ(grid_->Selection(), (GridRange{3, 4, 3, 4}));
+}
+
+TEST_F(GridControlTest, CtrlASelectsEveryDataCellWithoutLabelling) {
+  form_->btnRemplissage->click();
+  grid_->Grid().SetCells(1, 0, "");
+  Press(Qt::Key_Down);
+  grid_->Grid().SetCells(1, 0, "");
+  Press(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 3, 50}));
+  EXPECT_EQ(Cell(1, 0), "");
+  Press(Qt::Key_C, Qt::ControlModifier);
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_TRUE(copied.starts_with(Cell(1, 1) + "\t" + Cell(2, 1) + "\t" + Cell(3, 1) + "\r\n"));
+  EXPECT_TRUE(copied.ends_with(Cell(1, 50) + "\t" + Cell(2, 50) + "\t" + Cell(3, 50) + "\r\n"));
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 50);
 }
 
 TEST_F(GridControlTest, TypingAndDeleteChangeNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
 
@@ -44,6 +45,41 @@ TEST_F(MainWindowTest, IsBuiltFromTheStoredLayout) {
     EXPECT_EQ(QApplication::focusWidget(), b.button) << b.name;
   }
   EXPECT_FALSE(form_->windowIcon().pixmap(32, 32).isNull());
+}
+
+TEST_F(MainWindowTest, NamesItsDesktopEntryAndCarriesEveryIconSize) {
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "fr.monformulaire.MonFormulaire");
+  const QList<QSize> sizes = form_->windowIcon().availableSizes();
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  }
+}
+
+TEST_F(MainWindowTest, EnterAndKeypadEnterPressTheFocusedButton) {
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool presses;
+  };
+  const Case cases[] = {
+      {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+      {"Space", Qt::Key_Space, Qt::NoModifier, true},
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, false},
+  };
+  for (const Case& c : cases) {
+    grid_->Grid().SetCells(1, 1, "");
+    form_->btnRemplissage->setFocus();
+    QTest::keyClick(form_->btnRemplissage, c.key, c.modifiers);
+    EXPECT_EQ(!Cell(1, 1).empty(), c.presses) << c.what;
+    EXPECT_FALSE(form_->btnRemplissage->isDefault()) << c.what;
+  }
+  // Enter while the grid has the focus presses no button.
+  grid_->Grid().SetCells(1, 1, "");
+  grid_->setFocus();
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Cell(1, 1), "");
 }
 
 TEST_F(MainWindowTest, ControlsKeepTheirPlaceWhenResized) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace mf {
 namespace {
@@ -41,6 +42,33 @@ TEST(StartFailureTest, ShowsTheMissingLayoutThenEndsWith217AfterOkAndZeroAfterCa
   const ProgramRun cancel = RunWithoutLayout("Cancel\n");
   EXPECT_EQ(cancel.exit_code, 0);
   EXPECT_TRUE(cancel.output.contains(expected_text)) << cancel.output.toStdString();
+}
+
+TEST(StartFailureTest, WithoutADisplayEndsWithOneLineAndStatus1) {
+  struct Case {
+    const char* display;  // null: unset
+    const char* reason;
+  };
+  const Case cases[] = {
+      {nullptr, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+      {":97", "could not connect to display :97"},
+  };
+  for (const Case& c : cases) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      environment.remove(QLatin1String(name));
+    }
+    if (c.display) environment.insert(QStringLiteral("DISPLAY"), QLatin1String(c.display));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MF_PROGRAM_WITHOUT_LAYOUT), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.reason;
+    EXPECT_EQ(program.exitCode(), 1) << c.reason;
+    EXPECT_EQ(
+        QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
+        std::string("monformulaire_without_layout: cannot open a window: ") + c.reason + "\n");
+  }
 }
 
 }  // namespace

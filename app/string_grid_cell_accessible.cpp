@@ -1,0 +1,114 @@
+#include "app/string_grid_cell_accessible.h"
+
+#include <QScrollBar>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/string_grid_accessible.h"
+#include "app/string_grid_control.h"
+
+namespace mf {
+
+TStringGridCellAccessible::TStringGridCellAccessible(TStringGridControl* grid, GridCell cell)
+    : grid_(grid), cell_(cell) {}
+
+bool TStringGridCellAccessible::isValid() const {
+  return grid_ && cell_.col < grid_->Grid().ColCount() && cell_.row < grid_->Grid().RowCount();
+}
+
+QWindow* TStringGridCellAccessible::window() const {
+  return grid_ ? grid_->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* TStringGridCellAccessible::parent() const {
+  return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
+}
+
+QString TStringGridCellAccessible::text(QAccessible::Text t) const {
+  if (!isValid()) return {};
+  switch (t) {
+    case QAccessible::Name:
+    case QAccessible::Value:
+      return QString::fromStdString(grid_->DisplayedText(cell_));
+    default:
+      return {};
+  }
+}
+
+QRect TStringGridCellAccessible::rect() const {
+  if (!isValid()) return {};
+  const QRect cell = grid_->CellRect(cell_.col, cell_.row);
+  return QRect(grid_->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+QAccessible::Role TStringGridCellAccessible::role() const {
+  if (!grid_ || cell_.row < grid_->Grid().FixedRows()) return QAccessible::ColumnHeader;
+  if (cell_.col < grid_->Grid().FixedCols()) return QAccessible::RowHeader;
+  return QAccessible::Cell;
+}
+
+QAccessible::State TStringGridCellAccessible::state() const {
+  QAccessible::State state;
+  if (!isValid()) {
+    state.invalid = true;
+    return state;
+  }
+  state.readOnly = true;
+  const QRect shown = grid_->viewport()->rect();
+  const QRect cell = grid_->CellRect(cell_.col, cell_.row);
+  if (!shown.intersects(cell) || !grid_->isVisible()) {
+    state.invisible = true;
+    state.offscreen = true;
+  }
+  if (IsDataCell()) {
+    state.selectable = true;
+    state.focusable = true;
+    state.selected = isSelected();
+    state.focused = grid_->hasFocus() && grid_->Current() == cell_;
+  }
+  return state;
+}
+
+void* TStringGridCellAccessible::interface_cast(QAccessible::InterfaceType type) {
+  if (type == QAccessible::TableCellInterface && IsDataCell()) {
+    return static_cast<QAccessibleTableCellInterface*>(this);
+  }
+  return nullptr;
+}
+
+bool TStringGridCellAccessible::isSelected() const {
+  return isValid() && IsDataCell() && grid_->Selection().Contains(cell_);
+}
+
+QList<QAccessibleInterface*> TStringGridCellAccessible::columnHeaderCells() const {
+  if (!isValid()) return {};
+  QList<QAccessibleInterface*> headers;
+  for (int row = 0; row < grid_->Grid().FixedRows(); ++row) headers << Sibling({cell_.col, row});
+  return headers;
+}
+
+QList<QAccessibleInterface*> TStringGridCellAccessible::rowHeaderCells() const {
+  if (!isValid()) return {};
+  QList<QAccessibleInterface*> headers;
+  for (int col = 0; col < grid_->Grid().FixedCols(); ++col) headers << Sibling({col, cell_.row});
+  return headers;
+}
+
+int TStringGridCellAccessible::columnIndex() const {
+  return grid_ ? cell_.col - grid_->Grid().FixedCols() : -1;
+}
+
+int TStringGridCellAccessible::rowIndex() const {
+  return grid_ ? cell_.row - grid_->Grid().FixedRows() : -1;
+}
+
+bool TStringGridCellAccessible::IsDataCell() const {
+  return role() == QAccessible::Cell;
+}
+
+QAccessibleInterface* TStringGridCellAccessible::Sibling(GridCell cell) const {
+  QAccessibleInterface* table = parent();
+  return table ? table->child(ChildIndex(*grid_, cell)) : nullptr;
+}
+
+}  // namespace mf

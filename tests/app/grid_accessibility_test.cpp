@@ -1,0 +1,201 @@
+// The main window as an assistive technology reads it, through the toolkit's
+// accessibility interfaces: the grid as a table of cells with headers, its
+// selection and current cell, and the events it sends.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include "app/string_grid_accessible.h"
+#include "window_fixture.h"
+
+namespace mf {
+namespace {
+
+struct SeenEvent {
+  QAccessible::Event type;
+  QAccessibleInterface* target;
+  QString value;
+};
+
+class GridAccessibilityTest : public WindowFixture {
+ protected:
+  GridAccessibilityTest() {
+    previous_sink_ = SetAccessibleEventSink([this](QAccessibleEvent& event) {
+      QString value;
+      if (event.type() == QAccessible::ValueChanged) {
+        value = static_cast<QAccessibleValueChangeEvent&>(event).value().toString();
+      }
+      events_.push_back({event.type(), event.accessibleInterface(), value});
+    });
+    table_ = QAccessible::queryAccessibleInterface(grid_);
+  }
+  ~GridAccessibilityTest() override { SetAccessibleEventSink(previous_sink_); }
+
+  QAccessibleTableInterface* Table() const { return table_->tableInterface(); }
+  // The cell of grid column col and grid row row, headers included.
+  QAccessibleInterface* GridCellAt(int col, int row) const { return table_->child(row * 4 + col); }
+  std::vector<SeenEvent> EventsOf(QAccessible::Event type) const {
+    std::vector<SeenEvent> seen;
+    for (const SeenEvent& e : events_) {
+      if (e.type == type) seen.push_back(e);
+    }
+    return seen;
+  }
+
+  QAccessibleInterface* table_ = nullptr;
+  std::vector<SeenEvent> events_;
+
+ private:
+  AccessibleEventSink previous_sink_;
+};
+
+TEST_F(GridAccessibilityTest, TheWindowShowsANamedTableAndFiveButtons) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Mon Formulaire");
+  QStringList buttons;
+  for (int i = 0; i < window->childCount(); ++i) {
+    QAccessibleInterface* child = window->child(i);
+    if (child->role() == QAccessible::PushButton) buttons << child->text(QAccessible::Name);
+  }
+  EXPECT_EQ(buttons, (QStringList{"Sauvegarder XML", "Sauvegarder CSV", "Charger CSV", "Fermer",
+                                  "Remplissage"}));
+  ASSERT_NE(table_, nullptr);
+  EXPECT_EQ(window->indexOfChild(table_), 0);
+  EXPECT_EQ(table_->role(), QAccessible::Table);
+  EXPECT_EQ(table_->text(QAccessible::Name), "Grille");
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_EQ(Table()->rowCount(), 50);
+  EXPECT_EQ(Table()->columnCount(), 3);
+  EXPECT_EQ(table_->childCount(), 4 * 51);
+}
+
+TEST_F(GridAccessibilityTest, CellsGiveTheirTextPositionAndHeaders) {
+  form_->btnRemplissage->click();
+  ClickAt(CellCentre(1, 1));  // labels the columns
+  struct Case {
+    int row;
+    int column;
+  };
+  for (const Case c : {Case{0, 0}, Case{49, 2}, Case{6, 1}}) {
+    QAccessibleInterface* cell = Table()->cellAt(c.row, c.column);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), Cell(c.column + 1, c.row + 1));
+    EXPECT_EQ(cell->parent(), table_);
+    EXPECT_EQ(table_->child(table_->indexOfChild(cell)), cell);
+    QAccessibleTableCellInterface* position = cell->tableCellInterface();
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->rowIndex(), c.row);
+    EXPECT_EQ(position->columnIndex(), c.column);
+    ASSERT_EQ(position->columnHeaderCells().size(), 1);
+    EXPECT_EQ(position->columnHeaderCells()[0]->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(position->columnHeaderCells()[0]->text(QAccessible::Name).toStdString(),
+              "Col " + std::to_string(c.column + 1));
+    ASSERT_EQ(position->rowHeaderCells().size(), 1);
+    EXPECT_EQ(position->rowHeaderCells()[0]->role(), QAccessible::RowHeader);
+    EXPECT_EQ(position->rowHeaderCells()[0]->text(QAccessible::Name), QString::number(c.row + 1));
+    EXPECT_EQ(Table()->columnDescription(c.column).toStdString(),
+              "Col " + std::to_string(c.column + 1));
+  }
+  EXPECT_EQ(Table()->cellAt(50, 0), nullptr);
+  EXPECT_EQ(Table()->cellAt(0, 3), nullptr);
+  EXPECT_EQ(GridCellAt(0, 0)->role(), QAccessible::ColumnHeader);
+}
+
+TEST_F(GridAccessibilityTest, RowNumbersAreReadBeforeAnyFill) {
+  EXPECT_EQ(GridCellAt(0, 7)->text(QAccessible::Name), "7");
+  EXPECT_EQ(Table()->rowDescription(49), "50");
+  EXPECT_EQ(Table()->cellAt(0, 0)->text(QAccessible::Name), "");
+}
+
+TEST_F(GridAccessibilityTest, ScreenPositionsMatchThePaintedCells) {
+  const QRect painted = grid_->CellRect(2, 3);
+  QAccessibleInterface* cell = Table()->cellAt(2, 1);
+  EXPECT_EQ(cell->rect(), QRect(CellArea()->mapToGlobal(painted.topLeft()), painted.size()));
+  const QPoint centre = cell->rect().center();
+  EXPECT_EQ(table_->childAt(centre.x(), centre.y()), cell);
+  // The header row stays on top of scrolled cells.
+  Press(Qt::Key_End, Qt::ControlModifier);
+  const QPoint header = CellArea()->mapToGlobal(grid_->CellRect(2, 0).center());
+  EXPECT_EQ(table_->childAt(header.x(), header.y()), GridCellAt(2, 0));
+  EXPECT_TRUE(Table()->cellAt(0, 0)->state().offscreen);
+  EXPECT_FALSE(Table()->cellAt(49, 0)->state().offscreen);
+}
+
+TEST_F(GridAccessibilityTest, SelectionAndCurrentCellAreReported) {
+  ClickAt(CellCentre(1, 2));
+  ClickAt(CellCentre(2, 4), Qt::ShiftModifier);
+  EXPECT_EQ(Table()->selectedCellCount(), 6);
+  EXPECT_EQ(Table()->selectedCells().size(), 6);
+  EXPECT_TRUE(Table()->cellAt(1, 0)->state().selected);
+  EXPECT_TRUE(Table()->cellAt(3, 1)->tableCellInterface()->isSelected());
+  EXPECT_FALSE(Table()->cellAt(3, 2)->state().selected);
+  EXPECT_TRUE(Table()->selectedRows().isEmpty());
+  EXPECT_EQ(table_->focusChild(), Table()->cellAt(3, 1));
+  EXPECT_TRUE(Table()->cellAt(3, 1)->state().focused);
+  EXPECT_FALSE(Table()->cellAt(1, 0)->state().focused);
+
+  Press(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Table()->selectedCellCount(), 150);
+  EXPECT_EQ(Table()->selectedRowCount(), 50);
+  EXPECT_EQ(Table()->selectedColumns(), (QList<int>{0, 1, 2}));
+  EXPECT_TRUE(Table()->isRowSelected(49));
+
+  form_->btnFermer->setFocus();
+  EXPECT_EQ(table_->focusChild(), nullptr);
+  EXPECT_FALSE(Table()->cellAt(0, 0)->state().focused);
+}
+
+TEST_F(GridAccessibilityTest, MovingTheCurrentCellSendsFocusAndSelectionEvents) {
+  Press(Qt::Key_Down);
+  const std::vector<SeenEvent> focus = EventsOf(QAccessible::Focus);
+  ASSERT_EQ(focus.size(), 1u);
+  EXPECT_EQ(focus[0].target, Table()->cellAt(1, 0));
+  EXPECT_EQ(EventsOf(QAccessible::SelectionWithin).size(), 1u);
+
+  events_.clear();
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Up);  // does not move
+  EXPECT_EQ(EventsOf(QAccessible::Focus).size(), 1u);
+
+  // Coming back to the grid, the current cell gets the focus once the grid has it.
+  form_->btnFermer->setFocus();
+  events_.clear();
+  grid_->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  const std::vector<SeenEvent> back = EventsOf(QAccessible::Focus);
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back.back().target, Table()->cellAt(0, 0));
+}
+
+TEST_F(GridAccessibilityTest, CommandsThatChangeCellsSendValueAndNameEvents) {
+  form_->btnRemplissage->click();
+  const std::vector<SeenEvent> values = EventsOf(QAccessible::ValueChanged);
+  // 3 column numbers, 50 row numbers and 150 data cells.
+  EXPECT_EQ(values.size(), 203u);
+  EXPECT_EQ(EventsOf(QAccessible::NameChanged).size(), 203u);
+  for (const SeenEvent& e : values) {
+    ASSERT_NE(e.target, nullptr);
+    EXPECT_EQ(e.value, e.target->text(QAccessible::Name));
+  }
+  const QAccessibleInterface* last_data_cell = Table()->cellAt(49, 2);
+  EXPECT_TRUE(std::any_of(values.begin(), values.end(),
+                          [&](const SeenEvent& e) { return e.target == last_data_cell; }));
+
+  events_.clear();
+  ClickAt(CellCentre(3, 3));
+  EXPECT_EQ(EventsOf(QAccessible::ValueChanged).size(), 3u);  // Col 1, Col 2, Col 3
+}
+
+TEST_F(GridAccessibilityTest, CellsGoWithTheWindow) {
+  const QAccessible::Id id = QAccessible::uniqueId(Table()->cellAt(0, 0));
+  ASSERT_NE(QAccessible::accessibleInterface(id), nullptr);
+  application_.DestroyForms();
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+}
+
+}  // namespace
+}  // namespace mf
