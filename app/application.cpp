@@ -113,14 +113,9 @@ void TApplication::Run() {
   main_form_->show();
   main_form_->activateWindow();
   FocusFirstControl(main_form_);
-  while (!terminated_) {
-    try {
-      QApplication::exec();
-      return;
-    } catch (...) {
-      HandleException(std::current_exception());
-    }
-  }
+  // Every event handler reports its own failures (DispatchGuarded), so no
+  // exception leaves the event loop.
+  QApplication::exec();
 }
 
 void TApplication::Terminate() {

@@ -66,7 +66,7 @@ void SaveContent(const TStringGrid& grid, TXMLConfig& store) {
   store.SetValue("grid/saveoptions/create", (SaveOptions & svDesign) != 0);
   store.SetValue("grid/saveoptions/position", (SaveOptions & svPosition) != 0);
   store.SetValue("grid/saveoptions/content", (SaveOptions & svContent) != 0);
-  if (SaveOptions & svContent) SaveCells(grid, store);
+  SaveCells(grid, store);  // the content flag is always set
 }
 
 void SaveToFile(const TStringGrid& grid, const std::string& file_name) {
@@ -93,7 +93,6 @@ void LoadSub(TStringGrid& grid, const TXMLConfig& store) {
 }
 
 void LoadContent(TStringGrid& grid, const TXMLConfig& store, std::int32_t /*version*/) {
-  if (!(SaveOptions & svContent)) return;
   if (!store.GetValue("grid/saveoptions/content", false)) return;
   std::int32_t count = store.GetValue(kCellCountPath, std::int32_t{0});
   if (count <= 0) return;

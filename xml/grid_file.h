@@ -19,6 +19,7 @@ using TSaveOptions = unsigned;  // a set of TSaveOption
 
 // The string grid saves and loads its cell texts only.
 inline constexpr TSaveOptions SaveOptions = svContent;
+static_assert(SaveOptions == svContent, "save and load read and write the content section only");
 
 inline constexpr std::int32_t kGridFileVersion = 3;
 

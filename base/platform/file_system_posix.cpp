@@ -15,11 +15,6 @@ bool FileExists(const std::string& name) {
          (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
 }
 
-bool DirectoryExists(const std::string& name) {
-  struct stat info;
-  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 OsError DeleteFile(const std::string& name) {
   return ::unlink(name.c_str()) == 0 ? 0 : errno;
 }
