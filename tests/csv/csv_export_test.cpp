@@ -18,20 +18,12 @@
 #include "grid/grid_commands.h"
 #include "grid/random_source.h"
 #include "grid/string_grid.h"
+#include "tests/support/test_folder.h"
 
 namespace mf {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class CsvExportTest : public ::testing::Test {
  protected:
@@ -69,7 +61,7 @@ TEST_F(CsvExportTest, EmptyGridGivesFiftyLinesOfThreeCommas) {
   EXPECT_EQ(Export().first, 0);
   std::string expected;
   for (int i = 0; i < 50; ++i) expected += ",,,\r\n";
-  EXPECT_EQ(ReadAll(file), expected);
+  EXPECT_EQ(testing_files::ReadBytes(file), expected);
   EXPECT_EQ(expected.size(), 250u);
 }
 
@@ -79,7 +71,7 @@ TEST_F(CsvExportTest, FilledGridWritesEachDataRowWithItsNumberFirst) {
   LabelColumns(grid);
   grid.SetCells(2, 3, "\xC3\xA9");
   ASSERT_EQ(Export().first, 0);
-  std::string bytes = ReadAll(file);
+  std::string bytes = testing_files::ReadBytes(file);
   EXPECT_EQ(bytes.rfind("1,8148,", 0), 0u) << "no byte-order mark, row number first";
   EXPECT_EQ(bytes.find("Col"), std::string::npos);
   EXPECT_NE(bytes.find("\r\n3,9058,\xC3\xA9,"), std::string::npos);
@@ -96,11 +88,12 @@ TEST_F(CsvExportTest, FilledGridWritesEachDataRowWithItsNumberFirst) {
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
 
   ASSERT_EQ(Export().first, 0);
-  EXPECT_EQ(ReadAll(file), bytes) << "two exports of an unchanged grid are identical";
+  EXPECT_EQ(testing_files::ReadBytes(file), bytes)
+      << "two exports of an unchanged grid are identical";
 }
 
 TEST_F(CsvExportTest, LongerOldFileIsTruncated) {
-  WriteAll(file, std::string(5000, 'x'));
+  testing_files::WriteBytes(file, std::string(5000, 'x'));
   ASSERT_EQ(Export().first, 0);
   EXPECT_EQ(fs::file_size(file), 250u);
 }
@@ -130,9 +123,9 @@ TEST_F(CsvExportTest, FolderInTheWayIsAccessDeniedAndNothingIsWritten) {
 TEST_F(CsvExportTest, FileHeldByAnotherWriterIsAccessDeniedAndKeepsItsContent) {
   platform::File holder;
   ASSERT_EQ(platform::File::CreateForWriting((dir / "griddata.csv").string(), holder), 0);
-  WriteAll(file, "old");
+  testing_files::WriteBytes(file, "old");
   EXPECT_EQ(Export(), std::make_pair(5, std::string("Access denied")));
-  EXPECT_EQ(ReadAll(file), "old");
+  EXPECT_EQ(testing_files::ReadBytes(file), "old");
 }
 
 TEST_F(CsvExportTest, TooLongPathIsInvalidFilename) {
@@ -143,7 +136,7 @@ TEST_F(CsvExportTest, TooLongPathIsInvalidFilename) {
 TEST_F(CsvExportTest, AMissingFolderInThePathIsInvalidFilename) {
   EXPECT_EQ(Export((dir / "no-such-folder" / "griddata.csv").string()),
             std::make_pair(3, std::string("Invalid filename")));
-  WriteAll(dir / "a-file", "x");
+  testing_files::WriteBytes(dir / "a-file", "x");
   EXPECT_EQ(Export((dir / "a-file" / "griddata.csv").string()),
             std::make_pair(3, std::string("Invalid filename")));
 }

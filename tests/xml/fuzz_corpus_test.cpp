@@ -13,7 +13,7 @@
 
 #include "fuzz/grid_load/grid_load_fuzz_input.h"
 #include "fuzz/xml_config/xml_config_fuzz_input.h"
-#include "tests/xml/xml_config_test_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace mf {
 namespace {

@@ -14,7 +14,7 @@
 #include "grid/grid_observer.h"
 #include "grid/random_source.h"
 #include "grid/string_grid.h"
-#include "tests/xml/xml_config_test_folder.h"
+#include "tests/support/test_folder.h"
 #include "xml/grid_file.h"
 
 namespace mf {

@@ -10,7 +10,7 @@
 #include "fuzz/xml_config/xml_config_model.h"
 #include "grid/string_grid.h"
 #include "tests/xml/property_seeds.h"
-#include "tests/xml/xml_config_test_folder.h"
+#include "tests/support/test_folder.h"
 #include "xml/grid_file.h"
 
 namespace mf {

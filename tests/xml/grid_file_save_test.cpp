@@ -15,7 +15,8 @@
 #include "grid/grid_commands.h"
 #include "grid/random_source.h"
 #include "grid/string_grid.h"
-#include "tests/xml/xml_config_test_folder.h"
+#include "tests/support/sample_grid_file.h"
+#include "tests/support/test_folder.h"
 #include "xml/grid_file.h"
 
 namespace mf {
@@ -55,22 +56,8 @@ std::size_t Count(const std::string& text, const std::string& what) {
 TEST_F(GridFileSave, WritesTheWorkedGridFileByteForByte) {
   grid_.SetCells(1, 0, "Col 1");
   grid_.SetCells(1, 1, "42");
-  const std::string expected =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-      "<CONFIG>\r\n"
-      "  <grid version=\"3\">\r\n"
-      "    <saveoptions create=\"False\" position=\"False\" "
-      "content=\"True\"/>\r\n"
-      "    <content>\r\n"
-      "      <cells cellcount=\"2\">\r\n"
-      "        <cell1 column=\"1\" row=\"0\" text=\"Col 1\"/>\r\n"
-      "        <cell2 column=\"1\" row=\"1\" text=\"42\"/>\r\n"
-      "      </cells>\r\n"
-      "    </content>\r\n"
-      "  </grid>\r\n"
-      "</CONFIG>\r\n";
-  EXPECT_EQ(expected.size(), 334u);
-  EXPECT_EQ(SaveAndRead(), expected);
+  EXPECT_EQ(testing_files::kSampleGridFile.size(), 334u);
+  EXPECT_EQ(SaveAndRead(), testing_files::kSampleGridFile);
 }
 
 TEST_F(GridFileSave, AGridWithoutTextWritesNoContentElement) {

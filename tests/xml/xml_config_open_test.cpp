@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/exceptions.h"
-#include "tests/xml/xml_config_test_folder.h"
+#include "tests/support/test_folder.h"
 #include "xml/xml_config.h"
 
 namespace mf {

@@ -10,7 +10,7 @@
 
 #include "base/exceptions.h"
 #include "base/platform/file.h"
-#include "tests/xml/xml_config_test_folder.h"
+#include "tests/support/test_folder.h"
 
 namespace mf {
 namespace {

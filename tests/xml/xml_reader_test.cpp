@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "tests/support/sample_grid_file.h"
 #include "xml/xml_attribute_names.h"
 #include "xml/xml_reader_parser.h"
 #include "xml/xml_reader_source.h"
@@ -20,20 +21,7 @@ namespace {
 constexpr TXMLReaderFlags kStoreFlags =
     xrfAllowLowerThanInAttributeValue | xrfAllowSpecialCharsInAttributeValue;
 
-// The grid file of a grid holding "Col 1" and "42" in column 1.
-const std::string kGridFile =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-    "<CONFIG>\r\n"
-    "  <grid version=\"3\">\r\n"
-    "    <saveoptions create=\"False\" position=\"False\" content=\"True\"/>\r\n"
-    "    <content>\r\n"
-    "      <cells cellcount=\"2\">\r\n"
-    "        <cell1 column=\"1\" row=\"0\" text=\"Col 1\"/>\r\n"
-    "        <cell2 column=\"1\" row=\"1\" text=\"42\"/>\r\n"
-    "      </cells>\r\n"
-    "    </content>\r\n"
-    "  </grid>\r\n"
-    "</CONFIG>\r\n";
+using testing_files::kSampleGridFile;
 
 struct Outcome {
   std::string description;  // empty when the input was accepted
@@ -90,12 +78,12 @@ std::string AttributeValue(const std::string& bytes, TXMLReaderFlags flags = kSt
 }
 
 std::string GridCutAfter(const std::string& marker) {
-  return kGridFile.substr(0, kGridFile.find(marker) + marker.size());
+  return kSampleGridFile.substr(0, kSampleGridFile.find(marker) + marker.size());
 }
 
 TEST(XmlReader, TheGridFileReadsBackWithoutTextNodes) {
   XmlDocument document;
-  ASSERT_EQ(Read(kGridFile, kStoreFlags, document), Outcome{});
+  ASSERT_EQ(Read(kSampleGridFile, kStoreFlags, document), Outcome{});
   XmlNode config = document.DocumentElement();
   ASSERT_TRUE(config);
   EXPECT_EQ(config.Name(), "CONFIG");
@@ -135,8 +123,8 @@ TEST(XmlReader, PlausibleInputsUnderTheGridLoadsName) {
       {GridCutAfter("<cell2 "), {"Name starts with invalid character 0", 8, 16}},
       {GridCutAfter("</cel"), {"Unmatching element end tag (expected \"</cells>\")", 9, 9}},
       {GridCutAfter("</cells"), {"Expected \">\"", 9, 14}},
-      {"\xEF\xBB\xBF" + kGridFile, {}},
-      {"\r\n" + kGridFile, {"XML declaration is not allowed here", 2, 3}},
+      {"\xEF\xBB\xBF" + kSampleGridFile, {}},
+      {"\r\n" + kSampleGridFile, {"XML declaration is not allowed here", 2, 3}},
       {std::string("PK\x03\x04\x14\0", 6), {"Invalid character", 1, 3}},
       {std::string("\xFF\xFE<\0?\0x\0", 8), {"Name starts with invalid character 0", 1, 4}},
       {std::string("\xFE\xFF\0<\0?", 6), {"Invalid #0 character", 1, 3}},

@@ -1,4 +1,5 @@
-// A fresh folder per test for the files the store and the grid file write.
+// Test helpers for files: a fresh folder per test, and whole-file reads and
+// writes of bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class TestFolder {
   TestFolder() {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ =
-        std::filesystem::temp_directory_path() / ("mf-store-" + std::to_string(::getpid()) + "-" +
+        std::filesystem::temp_directory_path() / ("mf-test-" + std::to_string(::getpid()) + "-" +
                                                   test->test_suite_name() + "-" + test->name());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
