@@ -94,8 +94,8 @@ inline const std::vector<std::string>& Values() {
       v.push_back(wide);
     }
     for (const char* other :
-         {"True", "FALSE", "tRuE", " true", "yes", "x<y & \"z\" > 'w'", "\t\r\n\r", "]]>", "&amp;",
-          "\xC3\xA9", "abcdefghijk", "abcdefghijkl"}) {
+         {"True", "true", "TRUE", "FALSE", "fAlSe", "tRuE", " true", "yes", "x<y & \"z\" > 'w'",
+          "\t\r\n\r", "]]>", "&amp;", "\xC3\xA9", "abcdefghijk", "abcdefghijkl"}) {
       v.push_back(other);
     }
     v.push_back(std::string(254, ' ') + "5");  // the longest integer text read

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -143,14 +144,20 @@ class OpGenerator {
     }
   }
 
-  // A read mostly names a path written before, so that it finds something.
+  // A read mostly names a path written shortly before, so that it finds
+  // the value and reads it in one of the three forms.
   std::string ReadPath() {
-    if (!written_.empty() && random_.OneIn(2)) return random_.Pick(written_);
-    return StorePath();
+    const std::size_t r = random_.Below(10);
+    if (written_.empty() || r < 2) return StorePath();
+    if (r < 4) return random_.Pick(written_);
+    const std::size_t recent = std::min<std::size_t>(written_.size(), 8);
+    return written_[written_.size() - 1 - random_.Below(recent)];
   }
 
   // Writes to the file are few: each one is synced to the device.
   Op NextOp() {
+    // A set repeated: the same value again leaves the store unmodified.
+    if (!sets_.empty() && random_.OneIn(15)) return random_.Pick(sets_);
     Op op;
     const std::size_t r = random_.Below(100);
     if (r < 45) {
@@ -158,7 +165,7 @@ class OpGenerator {
       op.path = StorePath();
       written_.push_back(op.path);
     } else if (r < 83) {
-      op.kind = r < 65 ? OpKind::kGetText : r < 75 ? OpKind::kGetInteger : OpKind::kGetBoolean;
+      op.kind = r < 60 ? OpKind::kGetText : r < 72 ? OpKind::kGetInteger : OpKind::kGetBoolean;
       op.path = ReadPath();
     } else if (r < 90) {
       op.kind = OpKind::kChildNames;
@@ -177,6 +184,7 @@ class OpGenerator {
     op.text = Text();
     op.integer = Integer();
     op.boolean = random_.OneIn(2);
+    if (r < 45) sets_.push_back(op);
     return op;
   }
 
@@ -204,6 +212,7 @@ class OpGenerator {
   std::vector<std::string> families_;
   std::vector<std::string> last_;
   std::vector<std::string> written_;
+  std::vector<Op> sets_;
   const std::vector<std::string> invalid_elements_ = Named(store_model::ElementNames(), false);
   const std::vector<std::string> valid_attributes_ = Named(store_model::AttributeNames(), true);
   const std::vector<std::string> invalid_attributes_ = Named(store_model::AttributeNames(), false);
