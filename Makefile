@@ -49,15 +49,17 @@ bench: deps
 # Fuzz targets, built with clang and libFuzzer, each run for FUZZ_SECONDS from
 # its seed corpus. A crash, a timeout or a leak stops the run with an error;
 # the input that caused it is kept in $(BUILD)/fuzz/artifacts.
+# Each folder fuzz/<name>/ builds <name>_fuzzer, seeded from fuzz/corpus/<name>.
 FUZZ_SECONDS ?= 60
+FUZZERS := $(sort $(notdir $(patsubst %/CMakeLists.txt,%,$(wildcard fuzz/*/CMakeLists.txt))))
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF -DMF_BUILD_APP=OFF -DMF_BUILD_FUZZ=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD)/fuzz -j$(JOBS)
-	@set -e; mkdir -p $(BUILD)/fuzz/artifacts; for f in $(BUILD)/fuzz/bin/*_fuzzer; do \
-	  name=$$(basename $$f); echo "== $$name"; mkdir -p $(BUILD)/fuzz/corpus-$$name; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(BUILD)/fuzz/artifacts/$$name- \
-	    $(BUILD)/fuzz/corpus-$$name fuzz/corpus/$${name%_fuzzer} \
-	  || { echo "$$name failed; its input is in $(BUILD)/fuzz/artifacts"; exit 1; }; \
+	cmake --build $(BUILD)/fuzz -j$(JOBS) --target $(addsuffix _fuzzer,$(FUZZERS))
+	@set -e; mkdir -p $(BUILD)/fuzz/artifacts; for name in $(FUZZERS); do \
+	  echo "== $${name}_fuzzer"; mkdir -p $(BUILD)/fuzz/corpus-$$name; \
+	  $(BUILD)/fuzz/bin/$${name}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -artifact_prefix=$(BUILD)/fuzz/artifacts/$$name- $(BUILD)/fuzz/corpus-$$name fuzz/corpus/$$name \
+	  || { echo "$${name}_fuzzer failed; its input is in $(BUILD)/fuzz/artifacts"; exit 1; }; \
 	done
 
 format:
