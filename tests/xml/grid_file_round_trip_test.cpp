@@ -9,8 +9,8 @@
 
 #include "fuzz/xml_config/xml_config_model.h"
 #include "grid/string_grid.h"
-#include "tests/xml/property_seeds.h"
 #include "tests/support/test_folder.h"
+#include "tests/xml/property_seeds.h"
 #include "xml/grid_file.h"
 
 namespace mf {
