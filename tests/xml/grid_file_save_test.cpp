@@ -186,7 +186,8 @@ TEST_F(GridFileSave, AFifoUnderTheNameIsReplacedWithoutWaiting) {
   ::alarm(20);  // ends the test if the save waits for a reader
   SaveToFile(grid_, file_);
   ::alarm(0);
-  EXPECT_TRUE(std::filesystem::is_regular_file(file_));
+  // Reading a FIFO left in place would wait for a writer.
+  ASSERT_TRUE(std::filesystem::is_regular_file(file_));
   EXPECT_NE(ReadBytes(file_).find("text=\"42\""), std::string::npos);
 }
 
