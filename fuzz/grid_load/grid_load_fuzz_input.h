@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -155,8 +156,14 @@ inline std::string ShowCell(const std::optional<std::string>& cell) {
 // else how it did not.
 inline std::string CheckGridLoadFuzzInput(const std::uint8_t* data, std::size_t size,
                                           const std::string& file_name) {
-  std::ofstream(file_name, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  // The scratch folder is made again should anything have removed it; an
+  // input that cannot be written is not a finding about the load.
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(file_name).parent_path(), ignored);
+  std::ofstream file(file_name, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  file.close();
+  if (!file) return "";
   TStringGrid grid;
   Prefill(grid);
   const Snapshot before = Take(grid);
