@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "base/platform/code_page.h"
 #include "base/platform/file.h"
 #include "base/platform/file_system.h"
 #include "base/platform/io_codes.h"
@@ -336,6 +337,17 @@ TEST_F(Win32Files, GridFileHeldByAnotherProgramStaysAndTheSaveFails) {
   SaveToFile(grid, name);
   EXPECT_NE(ReadAll(name).find("text=\"42\""), std::string::npos);
   EXPECT_EQ(Names(), std::vector<std::string>{"Grille.XML"});
+}
+
+// Bytes read in the active ANSI code page, whichever it is.
+TEST(Win32CodePage, BytesReadInTheActiveCodePage) {
+  std::string out = "untouched";
+  if (GetACP() != 1252) {
+    EXPECT_EQ(platform::SystemCodePageToUtf8("\xE9", out), GetACP() != CP_UTF8);
+    GTEST_SKIP() << "the active code page is " << GetACP() << ", not the Western European 1252";
+  }
+  ASSERT_TRUE(platform::SystemCodePageToUtf8(std::string("a\xE9\x80\0z", 5), out));
+  EXPECT_EQ(out, std::string("a\xC3\xA9\xE2\x82\xAC\0z", 8));
 }
 
 TEST(Win32Process, ExecutablePathIsThisProgram) {

@@ -63,27 +63,36 @@ fi
 # The font database that Qt 6.4.2 uses with directwrite3 is built only with
 # direct2d, so directwrite3 is off (the GDI font database serves). The
 # source package lacks the wintab headers, hence no tablet events.
-echo "== Configuring (about a minute)"
-rm -rf build
-cmake -S src -B build -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr \
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DBUILD_SHARED_LIBS=ON \
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-  -DINPUT_opengl=no \
-  -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF \
-  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF \
-  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-  -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF \
-  -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON \
-  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF \
-  -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF \
+options=(
+  -G Ninja
+  -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_INSTALL_PREFIX="$prefix"
+  -DQT_HOST_PATH=/usr
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DINPUT_opengl=no
+  -DFEATURE_tabletevent=OFF -DFEATURE_directwrite3=OFF
+  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_jpeg=OFF
+  -DFEATURE_freetype=ON -DFEATURE_harfbuzz=ON
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_doubleconversion=OFF
+)
+toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+# A build cut short (a session ended, a machine stopped) goes on where it
+# stopped, as long as it was configured alike (same options and toolchain).
+stamp="$(sha256sum <"$toolchain" | cut -d' ' -f1) ${options[*]}"
+if [ ! -f build/build.ninja ] || [ "$(cat build/configured 2>/dev/null)" != "$stamp" ]; then
+  echo "== Configuring (about a minute)"
+  rm -rf build
+  cmake -S src -B build -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${options[@]}"
+  echo "$stamp" >build/configured
+fi
 
-echo "== Building with $jobs jobs (about 30 minutes on two cores)"
+echo "== Building with $jobs jobs (about 30 minutes on two idle cores; longer when they are shared)"
 start=$(date +%s)
 cmake --build build -j"$jobs"
 echo "== Built in $(( ($(date +%s) - start) / 60 )) minutes; installing into $prefix"
