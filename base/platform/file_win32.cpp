@@ -20,10 +20,12 @@ WriteHook& CurrentWriteHook() {
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
 // Regular files and devices are opened; a pipe could keep a read or write
-// waiting for a peer that never comes.
+// waiting for a peer that never comes, and a console (CON) for a typist.
 bool AcceptedKind(HANDLE handle) {
   const DWORD type = GetFileType(handle);
-  return type == FILE_TYPE_DISK || type == FILE_TYPE_CHAR;
+  DWORD mode = 0;
+  if (type == FILE_TYPE_CHAR) return !GetConsoleMode(handle, &mode);
+  return type == FILE_TYPE_DISK;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ fails on any difference in their output bytes or exit status.
 
 The files: a handful made here (names outside ASCII, a missing file, a
 folder, rejected encodings), and every 20th file of the XML conformance
-suite when SUITE_FOLDER holds it.
+suite when SUITE_FOLDER holds it. No name may be a Windows device name:
+nul.xml, for one, is the NUL device there.
 """
 import os
 import subprocess
@@ -23,7 +24,7 @@ HANDFUL = {
     'utf16.xml': '\ufeff<a/>'.encode('utf-16-le'),
     'cp1252.xml': b'<?xml version="1.0" encoding="windows-1252"?><a/>',
     'lt-in-value.xml': b'<a b="<"/>',
-    'nul.xml': b'<a>\0</a>',
+    'nul-byte.xml': b'<a>\0</a>',
     'empty.xml': b'',
 }
 

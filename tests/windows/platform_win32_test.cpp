@@ -243,7 +243,7 @@ TEST_F(Win32Files, NamesAreUnicode) {
 }
 
 // Device names and pipes are no files, and looking does not connect to a
-// pipe. Opening a pipe is refused without waiting; a device opens.
+// pipe. Opening a pipe or a console is refused without waiting; NUL opens.
 TEST_F(Win32Files, DevicesAndPipesAreNoFiles) {
   for (const char* name : {"NUL", "CON", "nul", "COM1", "CONIN$"})
     EXPECT_FALSE(platform::FileExists(name)) << name;
@@ -264,6 +264,13 @@ TEST_F(Win32Files, DevicesAndPipesAreNoFiles) {
 
   EXPECT_EQ(File::CreateForWriting("NUL", file), 0);
   EXPECT_EQ(file.Write("abc", 3).bytes, 3u);
+  EXPECT_EQ(File::OpenForReading("NUL", file), 0);
+  char byte;
+  EXPECT_EQ(file.Read(&byte, 1).bytes, 0u);
+  // A console would wait for a typist: refused, or absent in a program
+  // without one.
+  EXPECT_NE(File::OpenForReading("CON", file), 0);
+  EXPECT_NE(File::OpenForReading("CONIN$", file), 0);
 }
 
 // The replace is one call: on failure the old file and the new one stay.

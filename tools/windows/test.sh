@@ -50,9 +50,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== Wine prefix (about 15 s)"
   wineboot -i >/dev/null 2>&1
 fi
-# One server for all the test processes, ended when the tests are done.
+# One server for all the test processes, ended when the tests are done. The
+# first program started also starts Wine's services, which would keep its
+# output open: started here, with their output going nowhere.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit </dev/null >/dev/null 2>&1
 
 echo "== Tests under Wine"
 status=0
