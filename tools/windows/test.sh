@@ -40,25 +40,6 @@ cmake -S "$root" -B "$build/target" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
   -DMF_HOST_XMLCHECK="$build/host/bin/xmlcheck" >/dev/null
 cmake --build "$build/target" -j"$jobs"
 
-# A prefix of our own; no Mono or Gecko prompts, no debug chatter.
-export WINEPREFIX=$build/wineprefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LANG=C.UTF-8
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "== Wine prefix (about 15 s)"
-  wineboot -i >/dev/null 2>&1
-fi
-# One server for all the test processes, ended when the tests are done. The
-# first program started also starts Wine's services, which would keep its
-# output open: started here, with their output going nowhere.
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine cmd /c exit </dev/null >/dev/null 2>&1
-
+# The tests run inside a virtual X display, which the task dialog needs.
 echo "== Tests under Wine"
-status=0
-ctest --test-dir "$build/target" --output-on-failure -j"$jobs" || status=$?
-python3 "$root/tools/windows/skipped.py" "$build/target/Testing/Temporary/LastTest.log"
-exit $status
+xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tools/windows/wine-tests.sh" "$build/target"
