@@ -10,7 +10,7 @@ packages=(
   wine wine64 xvfb xauth
   googletest
   qt6-base-dev qt6-base-dev-tools
-  dpkg-dev xz-utils zip fonts-dejavu-core
+  dpkg-dev xz-utils zip fonts-dejavu-core python3
 )
 
 missing=()
