@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps deps-run run build test bench fuzz format package
+.PHONY: deps deps-run run build test test-windows windows bench fuzz format package
 
 # Everything the developer targets need; deps-run only what building and
 # running the window needs.
@@ -40,6 +40,17 @@ test: deps
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DMF_SANITIZE=ON -DMF_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/asan -j$(JOBS)
 	ctest --test-dir $(BUILD)/asan --output-on-failure -j$(JOBS)
+
+# The non-window libraries, tools and test suites cross-built for Windows
+# with mingw-w64 and run under Wine, headless.
+test-windows: deps
+	JOBS=$(JOBS) tools/windows/test.sh $(BUILD)/windows
+
+# The program for Windows, ready to copy: dist/monformulaire-win64/ and its
+# zip. Builds Qt for Windows first if the cache lacks it (about half an hour).
+windows: deps
+	JOBS=$(JOBS) tools/windows/build-qt.sh
+	JOBS=$(JOBS) tools/windows/package.sh $(BUILD)/windows/app dist
 
 bench: deps
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF -DMF_BUILD_BENCH=ON $(CMAKE_FLAGS)

@@ -1,11 +1,17 @@
 #include "app/failure_text.h"
 
 #include "app/windows_1252.h"
+#include "base/platform/code_page.h"
 
 namespace mf {
 
 std::string ShownMessage(std::string_view message) {
-  std::string shown = IsWellFormedUtf8(message) ? std::string(message) : Windows1252ToUtf8(message);
+  std::string shown;
+  if (IsWellFormedUtf8(message)) {
+    shown = message;
+  } else if (!platform::SystemCodePageToUtf8(message, shown)) {
+    shown = Windows1252ToUtf8(message);  // no 8-bit code page of the system
+  }
   if (!shown.empty() && shown.back() != '.') shown += '.';
   return shown;
 }

@@ -6,8 +6,9 @@
 
 namespace mf {
 
-// The message as shown: converted from windows-1252 when it is not
-// well-formed UTF-8, then ended with a full stop unless it is empty or
+// The message as shown: converted from the system's 8-bit code page (from
+// windows-1252 where the system has none) when it is not well-formed UTF-8,
+// then ended with a full stop unless it is empty or
 // already ends with one.
 std::string ShownMessage(std::string_view message);
 

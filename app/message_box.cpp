@@ -5,6 +5,11 @@
 
 #include "app/application.h"
 #include "app/error_dialog.h"
+#ifdef _WIN32
+#include <optional>
+
+#include "app/windows/task_dialog.h"
+#endif
 
 namespace mf {
 namespace {
@@ -33,7 +38,16 @@ QWidget* DialogOwner() {
 
 MessageBoxAnswer MessageBox(const std::string& text, const std::string& title) {
   const MessageBoxFunction& box = InstalledBox();
-  return box ? box(text, title) : ShowErrorDialog(text, title);
+  if (box) return box(text, title);
+#ifdef _WIN32
+  // The system's task dialog where the system offers it.
+  QWidget* owner = DialogOwner();
+  void* owner_window = owner ? reinterpret_cast<void*>(owner->winId()) : nullptr;
+  if (std::optional<bool> ok = ShowTaskDialog(text, title, owner_window)) {
+    return *ok ? MessageBoxAnswer::kOk : MessageBoxAnswer::kCancel;
+  }
+#endif
+  return ShowErrorDialog(text, title);
 }
 
 MessageBoxFunction SetMessageBox(MessageBoxFunction box) {

@@ -14,6 +14,8 @@ enum class MessageBoxAnswer { kOk, kCancel };
 using MessageBoxFunction =
     std::function<MessageBoxAnswer(const std::string& text, const std::string& title)>;
 
+// The installed box, else on Windows the system's task dialog where the
+// system offers it, else the toolkit's dialog.
 MessageBoxAnswer MessageBox(const std::string& text, const std::string& title);
 
 // Installs box in place of the current one (an empty function restores the

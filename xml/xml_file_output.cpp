@@ -1,7 +1,6 @@
 #include "xml/xml_file_output.h"
 
 #include <atomic>
-#include <cerrno>
 
 #include "base/exceptions.h"
 #include "base/platform/clock.h"
@@ -57,7 +56,7 @@ std::string CreateTemporaryName(const std::string& target, Create create) {
     std::string name = target + ".~" + std::to_string(serial) + ".tmp";
     OsError error = create(name);
     if (error == 0) return name;
-    if (error != EEXIST) break;
+    if (error != platform::kNameTaken) break;
   }
   return std::string();
 }
@@ -76,7 +75,7 @@ class TemporaryFile {
   }
   ~TemporaryFile() {
     file_.Close();
-    if (!name_.empty()) platform::DeleteFile(name_);
+    if (!name_.empty()) platform::RemoveFile(name_);
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;

@@ -3,6 +3,7 @@
 // callers turn it into their own failure.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -11,6 +12,13 @@ namespace mf::platform {
 
 // errno on POSIX, GetLastError() on Windows; 0 means success.
 using OsError = int;
+
+// The error of CreateNew and LinkAs when the name is taken already.
+#ifdef _WIN32
+inline constexpr OsError kNameTaken = 80;  // ERROR_FILE_EXISTS
+#else
+inline constexpr OsError kNameTaken = EEXIST;
+#endif
 
 struct IoResult {
   std::size_t bytes = 0;  // bytes transferred
@@ -57,10 +65,17 @@ class File {
   OsError Close();
 
  private:
+#ifdef _WIN32
+  static OsError Open(const std::string& name, unsigned long access, unsigned long disposition,
+                      File& out);
+
+  void* handle_ = nullptr;  // a HANDLE; never INVALID_HANDLE_VALUE
+#else
   static OsError Open(const std::string& name, int flags, int lock, bool truncate, File& out);
   static OsError Take(int fd, int lock, bool truncate, File& out);
 
   int handle_ = -1;
+#endif
 };
 
 // Replaces every File::Write, so that tests can count writes or make them

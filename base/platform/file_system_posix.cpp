@@ -15,7 +15,7 @@ bool FileExists(const std::string& name) {
          (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
 }
 
-OsError DeleteFile(const std::string& name) {
+OsError RemoveFile(const std::string& name) {
   return ::unlink(name.c_str()) == 0 ? 0 : errno;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mf::platform {
 
@@ -9,5 +10,10 @@ namespace mf::platform {
 std::string ExecutablePath();
 // Ends the process at once with the given exit status; no destructors run.
 [[noreturn]] void ExitNow(int status);
+// The program's arguments in UTF-8, the program's name first. On Windows
+// they come from the UTF-16 command line, not from argv.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+// Standard output and error write their bytes unchanged (no CR added).
+void UseBinaryStandardStreams();
 
 }  // namespace mf::platform

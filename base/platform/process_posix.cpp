@@ -19,4 +19,10 @@ void ExitNow(int status) {
   std::_Exit(status);
 }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+void UseBinaryStandardStreams() {}
+
 }  // namespace mf::platform

@@ -46,6 +46,25 @@ TEST(InOutError, RaisedWithItsCode) {
   }
 }
 
+#ifdef _WIN32
+// Windows system error codes, by the fixed table: 19 to 31 shift by 131,
+// three errors read as access denied, disk full and too long a name have
+// codes of their own, and every other code stays as it is.
+TEST(IoCodes, WindowsErrorsMapByTheTable) {
+  const struct {
+    int os_error, code;
+  } cases[] = {
+      {19, 150},  {20, 151},  {25, 156},  {30, 161},  {31, 162},  {18, 18},   {32, 5},
+      {145, 5},   {183, 5},   {112, 101}, {206, 3},   {5, 5},     {2, 2},     {3, 3},
+      {4, 4},     {80, 80},   {33, 33},   {111, 111}, {113, 113}, {144, 144}, {146, 146},
+      {182, 182}, {184, 184}, {205, 205}, {207, 207}, {123, 123}, {1, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::IoCodeFromOsError(c.os_error), c.code) << c.os_error;
+    EXPECT_EQ(platform::IoCodeFromCreateError(c.os_error), c.code) << c.os_error;
+  }
+}
+#else
 TEST(IoCodes, OsErrorsMapByKind) {
   const struct {
     int os_error, code;
@@ -55,6 +74,7 @@ TEST(IoCodes, OsErrorsMapByKind) {
   };
   for (const auto& c : cases) EXPECT_EQ(platform::IoCodeFromOsError(c.os_error), c.code);
 }
+#endif
 
 }  // namespace
 }  // namespace mf

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -123,7 +125,7 @@ TEST_F(CsvExportTest, FolderInTheWayIsAccessDeniedAndNothingIsWritten) {
 TEST_F(CsvExportTest, FileHeldByAnotherWriterIsAccessDeniedAndKeepsItsContent) {
   platform::File holder;
   ASSERT_EQ(platform::File::CreateForWriting((dir / "griddata.csv").string(), holder), 0);
-  testing_files::WriteBytes(file, "old");
+  ASSERT_EQ(holder.Write("old", 3).error, 0);
   EXPECT_EQ(Export(), std::make_pair(5, std::string("Access denied")));
   EXPECT_EQ(testing_files::ReadBytes(file), "old");
 }
@@ -144,6 +146,9 @@ TEST_F(CsvExportTest, AMissingFolderInThePathIsInvalidFilename) {
 // Opening never waits for the other end of a FIFO: with or without a
 // reader it is refused at once. The alarm ends a test that would hang.
 TEST_F(CsvExportTest, AFifoIsAccessDeniedWithoutWaiting) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file systems hold no FIFOs; pipes are refused by the Windows tests";
+#else
   ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
   ::alarm(20);
   EXPECT_EQ(Export(), std::make_pair(5, std::string("Access denied")));
@@ -153,9 +158,13 @@ TEST_F(CsvExportTest, AFifoIsAccessDeniedWithoutWaiting) {
   ::close(reader);
   ::alarm(0);
   EXPECT_TRUE(fs::is_fifo(file));
+#endif
 }
 
 TEST_F(CsvExportTest, FullDeviceIsDiskFull) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no always-full device; disk full is tested through the write hook";
+#endif
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "this machine has no /dev/full";
   fs::create_symlink("/dev/full", file);
   EXPECT_EQ(Export(), std::make_pair(101, std::string("Disk Full")));

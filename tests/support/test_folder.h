@@ -44,12 +44,12 @@ class TestFolder {
   std::filesystem::path path_;
 };
 
-inline std::string ReadBytes(const std::string& name) {
+inline std::string ReadBytes(const std::filesystem::path& name) {
   std::ifstream in(name, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteBytes(const std::string& name, const std::string& bytes) {
+inline void WriteBytes(const std::filesystem::path& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << bytes;
 }

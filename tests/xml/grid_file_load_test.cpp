@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -158,23 +160,34 @@ TEST_F(GridFileLoad, TheReadersErrorsPropagate) {
   EXPECT_TRUE(Cells().empty());
 }
 
+// On Windows a device name stands where the FIFO does elsewhere.
 TEST_F(GridFileLoad, AMissingFileOrAFolderOrAFifoIsNoGridFile) {
+#ifdef _WIN32
+  const std::string names[] = {file_, folder_.File("folder"), "NUL", "CON", folder_.File("NUL")};
+#else
+  const std::string names[] = {file_, folder_.File("folder"), folder_.File("fifo")};
   ASSERT_EQ(::mkfifo(folder_.File("fifo").c_str(), 0666), 0);
   ::alarm(20);  // ends the test if opening the FIFO waits
-  for (const std::string& name : {file_, folder_.File("folder"), folder_.File("fifo")}) {
+#endif
+  for (const std::string& name : names) {
     std::filesystem::create_directory(folder_.File("folder"));
     try {
       LoadFromFile(grid_, name);
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
       EXPECT_EQ(typeid(e), typeid(Exception));
-      EXPECT_EQ(e.Message(), "Grid file doesn't exist");
+      EXPECT_EQ(e.Message(), "Grid file doesn't exist") << name;
     }
   }
+#ifndef _WIN32
   ::alarm(0);
+#endif
 }
 
 TEST_F(GridFileLoad, AnEndlessDeviceIsRejectedAtItsFirstByte) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no endless device, and device names are no grid files there";
+#endif
   if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "this machine has no /dev/zero";
   std::filesystem::create_symlink("/dev/zero", file_);
   try {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 
@@ -156,6 +158,10 @@ TEST_F(GridFileSave, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
 // A process killed while it writes leaves the old file whole and no
 // temporary file beside it.
 TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no fork nor unnamed files: a process killed there mid-save "
+                  "leaves the old file whole but its named temporary file beside it";
+#else
   const std::string old_bytes = "previous grid file\r\n";
   TRandomSource random([] { return 7u; });
   FillGrid(grid_, random);
@@ -178,9 +184,13 @@ TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(ReadBytes(file_), old_bytes);
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
   }
+#endif
 }
 
 TEST_F(GridFileSave, AFifoUnderTheNameIsReplacedWithoutWaiting) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file systems hold no FIFOs";
+#else
   ASSERT_EQ(::mkfifo(file_.c_str(), 0666), 0);
   grid_.SetCells(1, 1, "42");
   ::alarm(20);  // ends the test if the save waits for a reader
@@ -189,6 +199,7 @@ TEST_F(GridFileSave, AFifoUnderTheNameIsReplacedWithoutWaiting) {
   // Reading a FIFO left in place would wait for a writer.
   ASSERT_TRUE(std::filesystem::is_regular_file(file_));
   EXPECT_NE(ReadBytes(file_).find("text=\"42\""), std::string::npos);
+#endif
 }
 
 }  // namespace

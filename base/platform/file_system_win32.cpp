@@ -1,0 +1,78 @@
+#include "base/platform/file_system.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/platform/wide_win32.h"
+
+namespace mf::platform {
+namespace {
+
+// The full path the system makes of a name. A reserved device name (CON,
+// NUL, COM1, ...) becomes a path in the device namespace \\.\ there.
+std::wstring FullPath(const std::wstring& name) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (size == 0) return std::wstring();
+    if (size < full.size()) {
+      full.resize(size);
+      return full;
+    }
+    full.resize(size);
+  }
+}
+
+// A name in the device namespace, or in the \\?\ namespace other than a
+// drive or a share: a device, a pipe or the like.
+bool IsDeviceNamespace(const std::wstring& path) {
+  if (path.rfind(L"\\\\.\\", 0) == 0) return true;
+  if (path.rfind(L"\\\\?\\", 0) != 0) return false;
+  const std::wstring rest = path.substr(4);
+  const bool drive = rest.size() >= 2 && rest[1] == L':';
+  const bool share = rest.rfind(L"UNC\\", 0) == 0;
+  return !drive && !share;
+}
+
+}  // namespace
+
+// A device name or a pipe is not a file: its name is never handed to a
+// call that could open it.
+bool FileExists(const std::string& name) {
+  std::wstring wide;
+  if (SystemName(name, wide) != 0) return false;
+  const std::wstring full = FullPath(wide);
+  if (full.empty() || IsDeviceNamespace(full)) return false;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(full.c_str(), GetFileExInfoStandard, &data)) return false;
+  return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+OsError RemoveFile(const std::string& name) {
+  std::wstring wide;
+  if (const int error = SystemName(name, wide)) return error;
+  return DeleteFileW(wide.c_str()) ? 0 : static_cast<OsError>(GetLastError());
+}
+
+// One call that replaces the target and returns only once the move is on
+// the disk; on failure the target is as it was.
+OsError RenameReplacing(const std::string& from, const std::string& to) {
+  std::wstring wide_from;
+  std::wstring wide_to;
+  if (const int error = SystemName(from, wide_from)) return error;
+  if (const int error = SystemName(to, wide_to)) return error;
+  return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : static_cast<OsError>(GetLastError());
+}
+
+// Both separators count, and the colon of a drive-relative name (C:name).
+std::string DirectoryPart(const std::string& name) {
+  std::string::size_type separator = name.find_last_of("/\\:");
+  return separator == std::string::npos ? std::string() : name.substr(0, separator + 1);
+}
+
+}  // namespace mf::platform

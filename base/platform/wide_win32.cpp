@@ -1,0 +1,43 @@
+#include "base/platform/wide_win32.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace mf::platform {
+
+bool ToWide(const std::string& text, std::wstring& out) {
+  out.clear();
+  if (text.empty()) return true;
+  if (text.find('\0') != std::string::npos || text.size() > INT_MAX) return false;
+  const int size = static_cast<int>(text.size());
+  const int wide =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (wide <= 0) return false;
+  out.resize(static_cast<std::size_t>(wide));
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, out.data(), wide) ==
+         wide;
+}
+
+int SystemName(const std::string& name, std::wstring& out) {
+  if (!ToWide(name, out)) return ERROR_INVALID_NAME;
+  if (out.empty()) return ERROR_PATH_NOT_FOUND;
+  if (out.rfind(L"\\\\?\\", 0) == 0) return 0;  // the explicit long-path form
+  // The size the full path needs, its terminating NUL included.
+  const DWORD size = GetFullPathNameW(out.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return static_cast<int>(GetLastError());
+  return size > MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : 0;
+}
+
+std::string FromWide(const std::wstring& text) {
+  if (text.empty() || text.size() > INT_MAX) return std::string();
+  const int size = static_cast<int>(text.size());
+  const int narrow =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  if (narrow <= 0) return std::string();
+  std::string out(static_cast<std::size_t>(narrow), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), narrow, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace mf::platform

@@ -1,0 +1,20 @@
+// UTF-8 names and texts to and from the UTF-16 of the Win32 API.
+#pragma once
+
+#include <string>
+
+namespace mf::platform {
+
+// The UTF-16 form of a UTF-8 text; false when the text is not well-formed
+// UTF-8 (or holds a NUL, which no name may).
+bool ToWide(const std::string& text, std::wstring& out);
+// The UTF-16 name to hand to the Win32 API: 0, or ERROR_INVALID_NAME for a
+// name that is not UTF-8, or ERROR_FILENAME_EXCED_RANGE when the full path
+// is MAX_PATH characters or longer. The limit is the one of programs that
+// do not declare themselves long-path aware, enforced here so that every
+// Windows version and Wine alike report a path too long.
+int SystemName(const std::string& name, std::wstring& out);
+// The UTF-8 form of a UTF-16 text; an unpaired surrogate becomes U+FFFD.
+std::string FromWide(const std::wstring& text);
+
+}  // namespace mf::platform

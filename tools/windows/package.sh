@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the program for Windows against the cross-compiled Qt and makes the
+# folder and the zip to copy to a Windows desktop:
+#
+#   tools/windows/package.sh BUILD_FOLDER DIST_FOLDER
+#
+# DIST_FOLDER/monformulaire-win64/ holds monformulaire.exe, the Qt DLLs, the
+# platform plugin (and the style plugin), the mingw runtime DLLs, and
+# nothing else; DIST_FOLDER/monformulaire-win64.zip holds that folder.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(mkdir -p "$1" && cd "$1" && pwd)
+dist=$(mkdir -p "$2" && cd "$2" && pwd)
+jobs=${JOBS:-2}
+qt=${MF_QT_WIN64:-${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire/qt-6.4.2-win64}
+triplet=x86_64-w64-mingw32
+[ -f "$qt/.complete" ] || { echo "no Qt for Windows in $qt: run tools/windows/build-qt.sh"; exit 1; }
+
+echo "== monformulaire.exe"
+start=$(date +%s)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$triplet.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DMF_WERROR=ON -DMF_BUILD_TESTS=OFF \
+  -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+cmake --build "$build" -j"$jobs" --target monformulaire
+echo "built in $(($(date +%s) - start)) s"
+
+folder=$dist/monformulaire-win64
+rm -rf "$folder" "$folder.zip"
+mkdir -p "$folder/platforms" "$folder/styles"
+cp "$build/bin/monformulaire.exe" "$folder/"
+cp "$qt"/bin/Qt6{Core,Gui,Widgets}.dll "$folder/"
+cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
+if [ -f "$qt/plugins/styles/qwindowsvistastyle.dll" ]; then
+  cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
+else
+  rmdir "$folder/styles"
+fi
+gcc_dir=$(dirname "$("$triplet-g++-posix" -print-libgcc-file-name)")
+cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "/usr/$triplet/lib/libwinpthread-1.dll" \
+  "$folder/"
+find "$folder" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded
+
+# Every DLL that a file of the folder needs is in the folder or is Windows' own.
+missing=0
+for file in $(find "$folder" -name '*.exe' -o -name '*.dll'); do
+  for dll in $("$triplet-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+    if [ ! -f "$folder/$dll" ] && ! ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/ 2>/dev/null |
+        grep -qix "$dll"; then
+      echo "$(basename "$file") needs $dll, which is not in the folder"
+      missing=1
+    fi
+  done
+done
+[ $missing -eq 0 ] || exit 1
+
+(cd "$dist" && zip -qr monformulaire-win64.zip monformulaire-win64)
+echo "== $folder ($(du -sh "$folder" | cut -f1)), $folder.zip ($(du -h "$folder.zip" | cut -f1))"
