@@ -27,9 +27,6 @@ class TRandomSource {
   // One tempered 32-bit output.
   std::uint32_t Draw();
 
-  std::int32_t RecordedSeed() const noexcept { return recorded_seed_; }
-  std::int32_t StateIndex() const noexcept { return state_index_; }
-
  private:
   static constexpr std::int32_t kWords = 624;
   static constexpr std::int32_t kNeverSeeded = 625;

@@ -2,8 +2,12 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # Runs as root, or through sudo.
 #
-#   tools/install-deps.sh run   what building and running the window needs
-#   tools/install-deps.sh       that, plus tests, benchmarks, fuzzing and packaging
+#   tools/install-deps.sh run      what building and running the window needs
+#   tools/install-deps.sh          that, plus tests, benchmarks, fuzzing and packaging
+#   tools/install-deps.sh windows  the Windows cross build: the posix-thread
+#                                  mingw-w64 compilers, Wine, the GoogleTest
+#                                  sources, and what the Qt build and the
+#                                  packaging use
 set -euo pipefail
 
 # Building the program and running it, with Qt's own strings in French.
@@ -22,11 +26,21 @@ dev_packages=(
   dpkg-dev file appstream desktop-file-utils groff-base
 )
 
+windows_packages=(
+  cmake make ninja-build
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 xvfb xauth
+  googletest
+  qt6-base-dev qt6-base-dev-tools
+  dpkg-dev xz-utils zip fonts-dejavu-core python3
+)
+
 case "${1:-dev}" in
   run) packages=("${run_packages[@]}") ;;
   dev) packages=("${run_packages[@]}" "${dev_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|dev]" >&2
+    echo "usage: $0 [run|dev|windows]" >&2
     exit 2
     ;;
 esac

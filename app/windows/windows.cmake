@@ -18,4 +18,5 @@ set_source_files_properties(
 target_sources(monformulaire PRIVATE ${mf_rc})
 target_include_directories(monformulaire PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/windows
                                                  ${CMAKE_CURRENT_LIST_DIR})
-set_target_properties(monformulaire PROPERTIES WIN32_EXECUTABLE ON)
+# It shares the C and C++ runtime DLLs with Qt's DLLs.
+set_target_properties(monformulaire PROPERTIES WIN32_EXECUTABLE ON MF_SHARED_RUNTIME ON)

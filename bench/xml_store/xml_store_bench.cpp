@@ -1,10 +1,12 @@
 // The store filled with a million grid cells and flushed, against pugixml
 // building and saving the same tree; loading such files into a grid.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <pugixml.hpp>
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,11 +50,29 @@ void FillStore(TXMLConfig& store) {
   }
 }
 
+// Both sides start each run with a new file and with no dirty pages left by
+// an earlier run, whose write-back would otherwise fall into this one.
+void StartWithNewFile(const std::string& file) {
+  std::filesystem::remove(file);
+  sync();
+}
+
+// The store's flush is durable (written, flushed to the disk, renamed), so
+// pugixml's save is made durable too: both sides pay for the disk.
+bool SaveDurably(const pugi::xml_document& doc, const std::string& file) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) return false;
+  pugi::xml_writer_file writer(out);
+  doc.save(writer, "  ");
+  const bool written = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+  return std::fclose(out) == 0 && written;
+}
+
 void BM_StoreFillAndFlush(benchmark::State& state) {
   const std::string file = BenchFile("mf-bench-store.xml");
   for (auto _ : state) {
-    state.PauseTiming();  // both sides write a new file
-    std::filesystem::remove(file);
+    state.PauseTiming();
+    StartWithNewFile(file);
     state.ResumeTiming();
     TXMLConfig store;
     store.SetFilename(file);
@@ -74,7 +94,7 @@ void BM_PugixmlBuildAndSave(benchmark::State& state) {
   const std::string file = BenchFile("mf-bench-pugixml.xml");
   for (auto _ : state) {
     state.PauseTiming();
-    std::filesystem::remove(file);
+    StartWithNewFile(file);
     state.ResumeTiming();
     pugi::xml_document doc;
     pugi::xml_node grid = doc.append_child("CONFIG").append_child("grid");
@@ -92,7 +112,7 @@ void BM_PugixmlBuildAndSave(benchmark::State& state) {
       cell.append_attribute("row").set_value((k - 1) % kRows);
       cell.append_attribute("text").set_value(Decimal(CellNumber(k)).c_str());
     }
-    if (!doc.save_file(file.c_str(), "  ")) state.SkipWithError("pugixml could not save");
+    if (!SaveDurably(doc, file)) state.SkipWithError("pugixml could not save");
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
   std::filesystem::remove(file);

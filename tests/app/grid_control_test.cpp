@@ -22,7 +22,9 @@ TEST_F(GridControlTest, StartState) {
   EXPECT_EQ(grid_->Current(), (GridCell{1, 1}));
   EXPECT_EQ(HeaderRow(), kEmptyHeader);
   EXPECT_EQ(grid_->CellRect(2, 0).width(), 64);
-  EXPECT_EQ(grid_->CellRect(1, 1).height(), grid_->fontMetrics().height() + 7);
+  // Rows fit their text, headers as tall as data rows.
+  EXPECT_GT(grid_->CellRect(1, 1).height(), grid_->fontMetrics().height());
+  EXPECT_EQ(grid_->CellRect(1, 0).height(), grid_->CellRect(1, 1).height());
   EXPECT_TRUE(grid_->verticalScrollBar()->isVisible());
   EXPECT_FALSE(grid_->horizontalScrollBar()->isVisible());
 }

@@ -19,13 +19,10 @@ TEST(RandomSource, SeedsFromTheTickAndFollowsTheReferenceSequence) {
   EXPECT_EQ(random.Draw(), 3499211612u);
   EXPECT_EQ(random.Draw(), 581869302u);
   EXPECT_EQ(random.RandSeed, ~5489);
-  EXPECT_EQ(random.RecordedSeed(), ~5489);
-  EXPECT_EQ(random.StateIndex(), 2);
 }
 
 TEST(RandomSource, NeverSeededStateSeedsWithZero) {
   TRandomSource random = SourceWithTick(0);
-  EXPECT_EQ(random.StateIndex(), 625);
   std::mt19937 reference(0u);
   EXPECT_EQ(random.Draw(), reference());
 }
@@ -35,7 +32,6 @@ TEST(RandomSource, RunsPastSeveralRegenerationsInStepWithTheReference) {
   random.Randomize();
   std::mt19937 reference(1234567u);
   for (int i = 0; i < 624 * 3 + 5; ++i) ASSERT_EQ(random.Draw(), reference()) << "draw " << i;
-  EXPECT_EQ(random.StateIndex(), 5);
 }
 
 TEST(RandomSource, ChangingTheSeedStartsAFreshSequence) {

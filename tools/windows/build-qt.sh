@@ -25,7 +25,7 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-"$root/tools/windows/install-deps.sh"
+"$root/tools/install-deps.sh" windows
 
 work=$cache/qt-build
 mkdir -p "$work"

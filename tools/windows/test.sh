@@ -13,7 +13,7 @@ build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${JOBS:-2}
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
 
-"$root/tools/windows/install-deps.sh"
+"$root/tools/install-deps.sh" windows
 
 gtest=$build/googletest
 if [ ! -f "$gtest/.complete" ]; then
