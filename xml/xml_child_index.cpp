@@ -6,7 +6,9 @@
 namespace mf {
 namespace {
 
-std::size_t HashOf(std::string_view name) noexcept { return std::hash<std::string_view>{}(name); }
+std::size_t HashOf(std::string_view name) noexcept {
+  return std::hash<std::string_view>{}(name);
+}
 
 }  // namespace
 
