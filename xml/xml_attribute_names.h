@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/keyed_hash.h"
 #include "xml/xml_tree.h"
 
 namespace mf {
@@ -44,7 +45,8 @@ class XmlAttributeNames {
 
  private:
   bool in_set_ = false;
-  std::unordered_set<std::string_view> set_;
+  // Names come from files: a keyed hash, so that none can pick colliding names.
+  std::unordered_set<std::string_view, KeyedStringHash> set_;
 };
 
 }  // namespace mf

@@ -1,13 +1,16 @@
 #include "xml/xml_child_index.h"
 
-#include <functional>
 #include <utility>
+
+#include "base/keyed_hash.h"
 
 namespace mf {
 namespace {
 
+// Names come from files: a keyed hash, so that no file can pick names that
+// pile up in one run of slots.
 std::size_t HashOf(std::string_view name) noexcept {
-  return std::hash<std::string_view>{}(name);
+  return KeyedStringHash{}(name);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/keyed_hash.h"
 #include "xml/xml_tree.h"
 
 namespace mf {
@@ -40,18 +41,14 @@ class XmlDtdModel {
   bool HasAttributeDefaults() const { return !attributes_.empty(); }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>()(text);
-    }
-  };
+  // Names come from files: a keyed hash, so that none can pick colliding names.
+  using Hash = KeyedStringHash;
   using EntityMap = std::unordered_map<std::string, XmlEntity, Hash, std::equal_to<>>;
   EntityMap general_;
   EntityMap parameter_;
   struct ElementAttributes {
-    std::vector<XmlAttributeDeclaration> declarations;  // in declaration order
-    std::unordered_set<std::string> names;              // of the declarations
+    std::vector<XmlAttributeDeclaration> declarations;             // in declaration order
+    std::unordered_set<std::string, Hash, std::equal_to<>> names;  // of the declarations
   };
   std::unordered_map<std::string, ElementAttributes, Hash, std::equal_to<>> attributes_;
 };
