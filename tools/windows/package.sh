@@ -55,5 +55,8 @@ for file in $(find "$folder" -name '*.exe' -o -name '*.dll'); do
 done
 [ $missing -eq 0 ] || exit 1
 
+# What Windows reads from the program: subsystem, icon, version, manifest.
+python3 "$root/tests/windows/check_program.py" "$triplet-objdump" "$folder/monformulaire.exe"
+
 (cd "$dist" && zip -qr monformulaire-win64.zip monformulaire-win64)
 echo "== $folder ($(du -sh "$folder" | cut -f1)), $folder.zip ($(du -h "$folder.zip" | cut -f1))"
