@@ -41,13 +41,13 @@ def main():
     sizes = {icon[6 + 16 * i] or 256 for i in range(count)}
     check(WINDOWS_SIZES <= sizes, f'icon sizes {sorted(sizes)} lack {sorted(WINDOWS_SIZES - sizes)}')
 
-    version = output(['wrestool', '-x', '--type=16', program]).decode('utf-16-le', 'replace')
+    version = output(['wrestool', '-x', '--raw', '--type=16', program]).decode('utf-16-le', 'replace')
     for key, value in (('FileVersion', '1.0.0.0'), ('ProductName', 'Mon Formulaire'),
                        ('OriginalFilename', 'monformulaire.exe')):
         check(re.search(key + r'\x00+' + re.escape(value), version) is not None,
               f'version information lacks {key} {value}')
 
-    manifest = output(['wrestool', '-x', '--type=24', program]).decode('utf-8', 'replace')
+    manifest = output(['wrestool', '-x', '--raw', '--type=24', program]).decode('utf-8', 'replace')
     check('Microsoft.Windows.Common-Controls' in manifest and 'version="6.0.0.0"' in manifest,
           'manifest lacks the common controls 6')
     check('PerMonitorV2' in manifest, 'manifest lacks per-monitor DPI awareness')
