@@ -41,8 +41,9 @@ test: deps
 	cmake --build $(BUILD)/asan -j$(JOBS)
 	ctest --test-dir $(BUILD)/asan --output-on-failure -j$(JOBS)
 
-# The non-window libraries, tools and test suites cross-built for Windows
-# with mingw-w64 and run under Wine, headless.
+# The libraries, tools and test suites cross-built for Windows with mingw-w64
+# and run under Wine, headless; the window's suite and an end-to-end run of
+# the program too when Qt for Windows is in the cache (make windows builds it).
 test-windows: deps
 	JOBS=$(JOBS) tools/windows/test.sh $(BUILD)/windows
 

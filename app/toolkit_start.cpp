@@ -22,9 +22,11 @@ namespace {
   std::_Exit(kNoDisplayExitStatus);
 }
 
+#ifndef _WIN32
 bool Unset(const char* name) {
   return qEnvironmentVariableIsEmpty(name);
 }
+#endif
 
 // Holds the toolkit's messages while it starts. A fatal one ends the process,
 // giving as reason the first message of the platform layer, else the first
@@ -69,9 +71,12 @@ class StartMessageGuard {
 }  // namespace
 
 std::unique_ptr<GuardedApplication> StartToolkit(int& argc, char** argv) {
+#ifndef _WIN32
+  // Windows always has a desktop; elsewhere the display comes from these.
   if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) {
     EndWithoutDisplay(QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"));
   }
+#endif
   StartMessageGuard guard;
   return std::make_unique<GuardedApplication>(argc, argv);
 }

@@ -6,8 +6,10 @@
 #   tools/install-deps.sh          that, plus tests, benchmarks, fuzzing and packaging
 #   tools/install-deps.sh windows  the Windows cross build: the posix-thread
 #                                  mingw-w64 compilers, Wine, the GoogleTest
-#                                  sources, and what the Qt build and the
-#                                  packaging use
+#                                  sources, what the Qt build and the
+#                                  packaging use, and what reads the
+#                                  program's resources and takes its
+#                                  screenshot
 set -euo pipefail
 
 # Building the program and running it, with Qt's own strings in French.
@@ -33,6 +35,7 @@ windows_packages=(
   googletest
   qt6-base-dev qt6-base-dev-tools
   dpkg-dev xz-utils zip fonts-dejavu-core python3
+  icoutils imagemagick xdotool
 )
 
 case "${1:-dev}" in

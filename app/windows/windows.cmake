@@ -3,20 +3,30 @@
 # system's task dialog.
 target_sources(mf_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/task_dialog.cpp)
 
-# The icon made from the same image as on Linux, in the sizes Windows uses.
+# The icon: the PNG sizes of the desktop icon, packed into one icon file.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(mf_icon ${CMAKE_CURRENT_BINARY_DIR}/windows/MAINICON.ico)
 add_custom_command(
   OUTPUT ${mf_icon}
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_icon.py
-          ${CMAKE_CURRENT_SOURCE_DIR}/resources/MAINICON.xpm ${mf_icon}
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_icon.py ${CMAKE_CURRENT_SOURCE_DIR}/resources/MAINICON.xpm
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/make_icon.py ${mf_icon} ${icon_files}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_icon.py ${icon_files}
   VERBATIM)
-set(mf_rc ${CMAKE_CURRENT_LIST_DIR}/monformulaire.rc)
-set_source_files_properties(
-  ${mf_rc} PROPERTIES OBJECT_DEPENDS "${mf_icon};${CMAKE_CURRENT_LIST_DIR}/monformulaire.manifest")
-target_sources(monformulaire PRIVATE ${mf_rc})
-target_include_directories(monformulaire PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/windows
-                                                 ${CMAKE_CURRENT_LIST_DIR})
-# It shares the C and C++ runtime DLLs with Qt's DLLs.
-set_target_properties(monformulaire PROPERTIES WIN32_EXECUTABLE ON MF_SHARED_RUNTIME ON)
+add_custom_target(mf_windows_icon DEPENDS ${mf_icon})
+set_property(GLOBAL PROPERTY MF_WINDOWS_ICON_FOLDER ${CMAKE_CURRENT_BINARY_DIR}/windows)
+
+# Makes target, a program built from main.cpp, the Windows program: the
+# resources, the GUI subsystem, and the C and C++ runtime DLLs shared with
+# Qt's DLLs. Test builds of the program use it too.
+function(mf_windows_program target)
+  get_property(icon_folder GLOBAL PROPERTY MF_WINDOWS_ICON_FOLDER)
+  set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(rc ${dir}/monformulaire.rc)
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
+                              "${icon_folder}/MAINICON.ico;${dir}/monformulaire.manifest")
+  target_sources(${target} PRIVATE ${rc})
+  target_include_directories(${target} PRIVATE ${icon_folder} ${dir})
+  add_dependencies(${target} mf_windows_icon)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON MF_SHARED_RUNTIME ON)
+endfunction()
+
+mf_windows_program(monformulaire)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "base/platform/wide_win32.h"
 
@@ -27,12 +28,14 @@ std::wstring FullPath(const std::wstring& name) {
 
 // A name in the device namespace, or in the \\?\ namespace other than a
 // drive or a share: a device, a pipe or the like.
-bool IsDeviceNamespace(const std::wstring& path) {
-  if (path.rfind(L"\\\\.\\", 0) == 0) return true;
-  if (path.rfind(L"\\\\?\\", 0) != 0) return false;
-  const std::wstring rest = path.substr(4);
+// Views, not strings: GCC 12 at -O3 takes the destruction of a string copy
+// here for a free of the literal (-Wfree-nonheap-object).
+bool IsDeviceNamespace(std::wstring_view path) {
+  if (path.starts_with(L"\\\\.\\")) return true;
+  if (!path.starts_with(L"\\\\?\\")) return false;
+  const std::wstring_view rest = path.substr(4);
   const bool drive = rest.size() >= 2 && rest[1] == L':';
-  const bool share = rest.rfind(L"UNC\\", 0) == 0;
+  const bool share = rest.starts_with(L"UNC\\");
   return !drive && !share;
 }
 

@@ -45,6 +45,9 @@ TEST(StartFailureTest, ShowsTheMissingLayoutThenEndsWith217AfterOkAndZeroAfterCa
 }
 
 TEST(StartFailureTest, WithoutADisplayEndsWithOneLineAndStatus1) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows programs need no display variable: the desktop is always there";
+#endif
   struct Case {
     const char* display;  // null: unset
     const char* reason;

@@ -42,18 +42,25 @@ cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "/usr/$triplet/lib/l
   "$folder/"
 find "$folder" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded
 
-# Every DLL that a file of the folder needs is in the folder or is Windows' own.
+# Every DLL that a file of the folder needs is in the folder or is Windows'
+# own: one that Wine has too, or an API set (api-ms-win-*), which Windows'
+# loader maps to its own DLLs.
+system_dlls=" $(ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/ | tr '[:upper:]\n' '[:lower:] ') "
 missing=0
 for file in $(find "$folder" -name '*.exe' -o -name '*.dll'); do
   for dll in $("$triplet-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
-    if [ ! -f "$folder/$dll" ] && ! ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/ 2>/dev/null |
-        grep -qix "$dll"; then
+    name=${dll,,}
+    if [ ! -f "$folder/$dll" ] && [[ $name != api-ms-win-* ]] && [[ $system_dlls != *" $name "* ]]
+    then
       echo "$(basename "$file") needs $dll, which is not in the folder"
       missing=1
     fi
   done
 done
 [ $missing -eq 0 ] || exit 1
+
+# What Windows reads from the program: subsystem, icon, version, manifest.
+python3 "$root/tests/windows/check_program.py" "$triplet-objdump" "$folder/monformulaire.exe"
 
 (cd "$dist" && zip -qr monformulaire-win64.zip monformulaire-win64)
 echo "== $folder ($(du -sh "$folder" | cut -f1)), $folder.zip ($(du -h "$folder.zip" | cut -f1))"

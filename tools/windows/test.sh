@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds base/, grid/, csv/, xml/, tools/ and their test suites for Windows
-# with mingw-w64 and runs every suite under Wine, headless.
+# with mingw-w64 and runs every suite under Wine, headless. With Qt for
+# Windows in the cache (tools/windows/build-qt.sh), the window too: its test
+# suite and an end-to-end run of the program against the Linux build.
 #
 #   tools/windows/test.sh BUILD_FOLDER
 #
@@ -12,6 +14,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${JOBS:-2}
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+qt=${MF_QT_WIN64:-${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire/qt-6.4.2-win64}
 
 "$root/tools/install-deps.sh" windows
 
@@ -27,19 +30,45 @@ if [ ! -f "$gtest/.complete" ]; then
   touch "$gtest/.complete"
 fi
 
-# The Linux xmlcheck, whose messages the Windows one must repeat byte for byte.
-echo "== xmlcheck for Linux"
+# The window is built when Qt for Windows is in the cache.
+if [ -f "$qt/.complete" ]; then
+  app=ON
+  echo "== Qt for Windows found in $qt: the window's suite and the end-to-end run are included"
+else
+  app=OFF
+  echo "== No Qt for Windows in $qt (make windows builds it, about half an hour):" \
+    "the window's suite and the end-to-end run are skipped"
+fi
+qt_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+
+# The Linux xmlcheck, whose messages the Windows one must repeat byte for
+# byte, and the Linux build of the scripted program, whose files the Windows
+# one must write byte for byte.
+echo "== Linux references"
+host_targets=(xmlcheck)
+[ $app = ON ] && host_targets+=(monformulaire_scripted)
 cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF \
-  -DMF_BUILD_APP=OFF >/dev/null
-cmake --build "$build/host" -j"$jobs" --target xmlcheck
+  -DMF_BUILD_APP=$app -DMF_BUILD_SCRIPTED_PROGRAM=$app >/dev/null
+cmake --build "$build/host" -j"$jobs" --target "${host_targets[@]}"
 
 echo "== Windows build"
 cmake -S "$root" -B "$build/target" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Debug -DMF_WERROR=ON -DMF_BUILD_APP=OFF \
-  -DCMAKE_FIND_ROOT_PATH="$gtest" \
-  -DMF_HOST_XMLCHECK="$build/host/bin/xmlcheck" >/dev/null
+  -DCMAKE_BUILD_TYPE=Debug -DMF_WERROR=ON -DMF_BUILD_APP=$app \
+  -DCMAKE_FIND_ROOT_PATH="$gtest;$qt" "${qt_options[@]}" \
+  -DMF_HOST_XMLCHECK="$build/host/bin/xmlcheck" \
+  -DMF_HOST_MONFORMULAIRE="$build/host/bin/scripted/monformulaire" >/dev/null
 cmake --build "$build/target" -j"$jobs"
 
-# The tests run inside a virtual X display, which the task dialog needs.
+# The Qt DLLs, with its plugins beside them, and the runtime DLLs that the
+# window's programs share with Qt are found through Wine's search path.
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+winepath=
+for dir in "$qt/bin" "$gcc_dir" /usr/x86_64-w64-mingw32/lib; do
+  winepath+="Z:${dir//\//\\};"
+done
+export WINEPATH=$winepath
+
+# The tests run inside a virtual X display, which the task dialog and the
+# window need.
 echo "== Tests under Wine"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tools/windows/wine-tests.sh" "$build/target"

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "app/message_box.h"
+#include "base/platform/process.h"
 
 namespace {
 
 const bool installed = [] {
+  // The text's CR LF unchanged on Windows too.
+  mf::platform::UseBinaryStandardStreams();
   mf::SetMessageBox([](const std::string& text, const std::string& title) {
     std::cout << "title: " << title << "\ntext: " << text << std::endl;
     std::string answer;
