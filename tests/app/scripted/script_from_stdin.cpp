@@ -33,6 +33,8 @@
 #include <windows.h>
 
 #include <thread>
+
+#include "base/platform/wide_win32.h"
 #else
 #include "app/message_box.h"
 #endif
@@ -65,28 +67,12 @@ std::string NextAnswer() {
 }
 
 #ifdef _WIN32
-std::wstring Wide(const std::string& utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-  std::string utf8(wide.size() * 3, '\0');
-  utf8.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                          static_cast<int>(utf8.size()), nullptr, nullptr)));
-  return utf8;
-}
-
 BOOL CALLBACK AddText(HWND child, LPARAM texts) {
   const int length = GetWindowTextLengthW(child);
   if (length > 0) {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(child, text.data(), length + 1)));
-    reinterpret_cast<std::vector<std::string>*>(texts)->push_back(Utf8(text));
+    reinterpret_cast<std::vector<std::string>*>(texts)->push_back(mf::platform::FromWide(text));
   }
   return TRUE;
 }
@@ -94,8 +80,10 @@ BOOL CALLBACK AddText(HWND child, LPARAM texts) {
 // The user: answers each dialog of this process titled as the program.
 void AnswerDialogs() {
   const std::string title = mf::TitleFromExecutableName(mf::platform::ExecutablePath());
+  std::wstring wide_title;
+  mf::platform::ToWide(title, wide_title);
   for (;;) {
-    HWND dialog = FindWindowW(L"#32770", Wide(title).c_str());
+    HWND dialog = FindWindowW(L"#32770", wide_title.c_str());
     DWORD process = 0;
     if (dialog != nullptr) GetWindowThreadProcessId(dialog, &process);
     if (dialog == nullptr || process != GetCurrentProcessId() || !IsWindowVisible(dialog)) {
