@@ -55,6 +55,9 @@ void XmlParser::ParseText() {
     // Whitespace up to the next tag is dropped unless it is kept.
     if (!(flags_ & xrfPreserveWhiteSpace) && in_->SkipWhitespaceBeforeTag()) return;
     text_place_ = Here();
+    if (state_ == State::kInRoot && !(flags_ & xrfPreserveWhiteSpace) && DropLeadingWhitespace()) {
+      return;
+    }
   }
   // Outside the root element text is only scanned: it is an error if it holds
   // data, reported at its start, so none of its bytes is kept.
@@ -92,6 +95,26 @@ void XmlParser::ParseText() {
   }
 }
 
+bool XmlParser::DropLeadingWhitespace() {
+  XmlWhitespaceRuns& runs = leading_whitespace_;
+  for (;;) {
+    const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
+                               [&runs](std::string_view run) { runs.Add(run); });
+    if ((c == '\r' || c == '\n') && !runs.Full()) {
+      in_->ConsumeLineBreak();
+      runs.Add('\n', 1);
+      continue;
+    }
+    // The end of an entity's text may be followed by more text.
+    if (c == '<' || (c == XmlReaderInput::kEnd && !InEntity())) {
+      runs.Clear();
+      return true;
+    }
+    runs.MoveTo(text_);
+    return false;
+  }
+}
+
 void XmlParser::FlushText() {
   if (text_.empty() && !text_has_data_) return;
   if (state_ != State::kInRoot) {
@@ -104,7 +127,7 @@ void XmlParser::FlushText() {
 }
 
 void XmlParser::AppendNode(Node* parent, XmlNodeType type, const Text& name, const Text& value) {
-  Node* node = tree_.NewNode(type);
+  Node* node = NewNode(type);
   node->name = name;
   node->value = value;
   xml_tree::Tree::AppendChild(*parent, node);
@@ -133,7 +156,7 @@ void XmlParser::ParseMarkup() {
 
 void XmlParser::ParseStartTag() {
   if (state_ == State::kEpilog) FailHere("Only one top-level element allowed");
-  Node* element = tree_.NewNode(XmlNodeType::Element);
+  Node* element = NewNode(XmlNodeType::Element);
   element->name = tree_.CopyText(ReadNameView());
   xml_tree::Tree::AppendChild(*CurrentParent(), element);
   state_ = State::kInRoot;
@@ -180,7 +203,7 @@ XmlParser::Attribute** XmlParser::ParsePlainAttributes(Node& element, Attribute*
     in_->cur = name_end;
     Text name = InternAttributeName(element, std::string_view(p + 1, name_end));
     Attribute* attribute =
-        tree_.NewAttribute(name, tree_.CopyText(std::string_view(name_end + 2, value_end)));
+        NewAttribute(name, tree_.CopyText(std::string_view(name_end + 2, value_end)));
     in_->cur = value_end + 1;
     tail = LinkAttribute(tail, attribute);
   }
@@ -201,7 +224,7 @@ XmlParser::Attribute** XmlParser::ParseAttribute(Node& element, Attribute** tail
   Advance();
   SkipWhitespace();
   std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  return LinkAttribute(tail, tree_.NewAttribute(name, tree_.CopyText(value)));
+  return LinkAttribute(tail, NewAttribute(name, tree_.CopyText(value)));
 }
 
 void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {
@@ -209,7 +232,7 @@ void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {
   if (!declarations) return;
   for (const XmlAttributeDeclaration& declaration : *declarations) {
     if (declaration.has_default && !attribute_names_.Contains(element, declaration.name)) {
-      tail = LinkAttribute(tail, tree_.NewAttribute(declaration.name, declaration.default_value));
+      tail = LinkAttribute(tail, NewAttribute(declaration.name, declaration.default_value));
     }
   }
 }

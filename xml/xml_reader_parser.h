@@ -15,6 +15,7 @@
 #include "xml/xml_reader.h"
 #include "xml/xml_reader_input.h"
 #include "xml/xml_tree.h"
+#include "xml/xml_whitespace_runs.h"
 
 namespace mf {
 
@@ -26,6 +27,12 @@ class XmlParser {
   // entity declarations that expand to gigabytes).
   static constexpr std::int64_t kExpansionLimit = 8 * 1024 * 1024;
   static constexpr std::int64_t kExpansionFactor = 100;
+  // Nodes and attributes a document may build, from the file, from entities
+  // and from declared defaults together: beyond both limits the read fails
+  // with the expansion message. A file written out in full builds at most
+  // one record per two bytes.
+  static constexpr std::int64_t kRecordLimit = 256 * 1024;
+  static constexpr std::int64_t kRecordFactor = 4;
 
   XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri, TXMLReaderFlags flags);
   void Parse();
@@ -103,6 +110,9 @@ class XmlParser {
   void ParseContent();
   void EndOfInput();
   void ParseText();
+  // Scans the whitespace that starts a text inside the root: true when a
+  // tag or the end follows and it is dropped, else it is put into text_.
+  bool DropLeadingWhitespace();
   void FlushText();
   void ParseMarkup();
   void ParseStartTag();
@@ -135,6 +145,20 @@ class XmlParser {
   void ReadMarkupUntil(std::string_view terminator, std::string& out, bool allow_controls,
                        std::string_view unterminated, XmlTextPlace start);
   Node* CurrentParent() { return open_.empty() ? &tree_.DocumentNode() : open_.back(); }
+  // Every node and attribute of the tree is made here, within the budget.
+  Node* NewNode(XmlNodeType type) {
+    ChargeRecord();
+    return tree_.NewNode(type);
+  }
+  Attribute* NewAttribute(const Text& name, const Text& value) {
+    ChargeRecord();
+    return tree_.NewAttribute(name, value);
+  }
+  void ChargeRecord() {
+    if (++records_ > kRecordLimit && records_ > kRecordFactor * BytesRead()) FailRecordLimit();
+  }
+  [[noreturn, gnu::cold]] void FailRecordLimit();
+  std::int64_t BytesRead() const { return frames_.front()->input.BytesRead(); }
   void AppendNode(Node* parent, XmlNodeType type, const Text& name, const Text& value);
 
   // References and attribute values.
@@ -180,6 +204,7 @@ class XmlParser {
   XmlReaderInput* in_;
   XmlTextPlace entity_place_;
   std::int64_t expanded_bytes_ = 0;
+  std::int64_t records_ = 0;  // nodes and attributes built
 
   State state_ = State::kProlog;
   std::vector<Node*> open_;
@@ -187,6 +212,7 @@ class XmlParser {
   std::string name_;
   std::string value_;
   std::string text_;
+  XmlWhitespaceRuns leading_whitespace_;
   XmlTextPlace text_place_;
   bool text_has_data_ = false;  // holds a byte other than whitespace, or a reference
   bool skip_leading_whitespace_ = false;

@@ -28,6 +28,8 @@ char PredefinedEntity(std::string_view name) {
   return 0;
 }
 
+constexpr std::string_view kExpansionLimitMessage = "Entity expansion limit exceeded";
+
 }  // namespace
 
 void XmlParser::ParseContentReference() {
@@ -166,9 +168,8 @@ void XmlParser::EnterEntity(XmlEntity& entity, XmlTextPlace place) {
          place);
   }
   expanded_bytes_ += static_cast<std::int64_t>(entity.replacement.size());
-  if (expanded_bytes_ > kExpansionLimit &&
-      expanded_bytes_ > kExpansionFactor * frames_.front()->input.BytesRead()) {
-    Fail("Entity expansion limit exceeded", place);
+  if (expanded_bytes_ > kExpansionLimit && expanded_bytes_ > kExpansionFactor * BytesRead()) {
+    Fail(kExpansionLimitMessage, place);
   }
   if (!InEntity()) entity_place_ = place;
   frames_.push_back(std::make_unique<Frame>(entity.replacement));
@@ -176,6 +177,10 @@ void XmlParser::EnterEntity(XmlEntity& entity, XmlTextPlace place) {
   frames_.back()->open_depth = open_.size();
   entity.in_use = true;
   in_ = &frames_.back()->input;
+}
+
+void XmlParser::FailRecordLimit() {
+  FailHere(kExpansionLimitMessage);
 }
 
 void XmlParser::LeaveEntity() {

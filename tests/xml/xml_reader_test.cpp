@@ -609,6 +609,67 @@ TEST(XmlReader, EntityExpansionIsBounded) {
   EXPECT_EQ(Read(dtd + "<r>&e3;</r>"), Outcome{});
 }
 
+// Nodes and attributes count against one budget, wherever they come from:
+// amplifiers fail early with the expansion message, plain files read.
+TEST(XmlReader, WhatADocumentBuildsIsBounded) {
+  std::string defaults = "<!DOCTYPE r [<!ATTLIST a";
+  for (int i = 0; i < 100; ++i) defaults += " d" + std::to_string(i) + " CDATA 'v'";
+  defaults += ">]>\n<r>";
+  for (int i = 0; i < 10000; ++i) defaults += "<a/>";
+  const Outcome many_defaults = Read(defaults + "</r>");
+  EXPECT_EQ(many_defaults.description, "Entity expansion limit exceeded");
+  EXPECT_EQ(many_defaults.line, 2);
+
+  std::string tree = "<!DOCTYPE r [<!ENTITY e0 '<a/><a/><a/><a/><a/><a/><a/><a/><a/><a/>'>";
+  for (int i = 1; i <= 5; ++i) {
+    std::string ten;
+    for (int k = 0; k < 10; ++k) ten += "&e" + std::to_string(i - 1) + ";";
+    tree += "<!ENTITY e" + std::to_string(i) + " '" + ten + "'>";
+  }
+  tree += "]>\n<r>&e5;</r>";
+  EXPECT_EQ(Read(tree), (Outcome{"Entity expansion limit exceeded", 2, 4}));
+
+  std::string plain = "<r>";
+  for (int i = 0; i < 400000; ++i) plain += "<a b=''/>";
+  EXPECT_EQ(Read(plain + "</r>"), Outcome{});
+}
+
+// Whitespace after an end tag is scanned without being kept, yet a text
+// that goes on with data keeps all of it, in any mix and length.
+TEST(XmlReader, WhitespaceBetweenElementsIsDroppedAndBeforeDataKept) {
+  std::string mixed;
+  for (int i = 0; i < 2000; ++i) mixed += i % 7 ? " \t" : "\r\n";
+  std::string expected_mixed;
+  for (int i = 0; i < 2000; ++i) expected_mixed += i % 7 ? " \t" : "\n";
+  const std::string spaces(10000, ' ');
+  struct TextCase {
+    std::string input;
+    std::string last_text;  // "" when the root's last child is no text
+  };
+  const std::vector<TextCase> cases = {
+      {"<r><b/></r>", ""},
+      {"<r><b></b>" + spaces + "<c/>" + spaces + "</r>", ""},
+      {"<r><b></b>" + mixed + "<c/>\n</r>", ""},
+      {"<r><b></b>" + spaces + "x</r>", spaces + "x"},
+      {"<r><b></b>" + mixed + "x</r>", expected_mixed + "x"},
+      {"<r><b></b>  &amp;</r>", "  &"},
+      {"<!DOCTYPE r [<!ENTITY s ' \t'>]><r><b/>&s;x</r>", " \tx"},
+      {"<!DOCTYPE r [<!ENTITY s ' \t'>]><r><b/>&s;<c/></r>", ""},
+  };
+  for (const TextCase& c : cases) {
+    XmlDocument document;
+    ASSERT_EQ(Read(c.input, kStoreFlags, document), Outcome{}) << c.input.substr(0, 60);
+    int texts = 0;
+    for (XmlNode n = document.DocumentElement().FirstChild(); n; n = n.NextSibling()) {
+      texts += n.Type() == XmlNodeType::Text;
+    }
+    const XmlNode last = LastChild(document.DocumentElement());
+    const bool is_text = last.Type() == XmlNodeType::Text;
+    EXPECT_EQ(texts, c.last_text.empty() ? 0 : 1) << c.input.substr(0, 60);
+    EXPECT_EQ(is_text ? std::string(last.Value()) : "", c.last_text) << c.input.substr(0, 60);
+  }
+}
+
 TEST(XmlReader, AMillionNestedElementsReadAndFreeWithoutRecursion) {
   const int depth = 1000000;
   std::string bytes;
