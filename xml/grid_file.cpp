@@ -59,6 +59,17 @@ bool InsideGrid(const TStringGrid& grid, std::int32_t col, std::int32_t row) {
   return row >= 0 && row < grid.RowCount() && col >= 0 && col < grid.ColCount();
 }
 
+// False, with the changes discarded, when the write fails again.
+bool FlushOnceMore(TXMLConfig& store) {
+  try {
+    store.Flush();
+    return true;
+  } catch (const Exception&) {
+    store.DiscardChanges();
+    return false;
+  }
+}
+
 }  // namespace
 
 void SaveContent(const TStringGrid& grid, TXMLConfig& store) {
@@ -75,7 +86,13 @@ void SaveToFile(const TStringGrid& grid, const std::string& file_name) {
   TXMLConfig store;
   store.OpenNew(file_name);
   SaveContent(grid, store);
-  store.Flush();
+  try {
+    store.Flush();
+  } catch (const Exception&) {
+    // Freeing the store would try once more; that try decides, so that a
+    // failure it overcomes is not reported.
+    if (!FlushOnceMore(store)) throw;
+  }
 }
 
 void LoadFromFile(TStringGrid& grid, const std::string& file_name) {

@@ -61,6 +61,10 @@ class TXMLConfig {
   // stays modified after either.
   void Flush();
 
+  // Forgets the unwritten changes: neither Flush nor freeing the store
+  // writes them.
+  void DiscardChanges() noexcept { modified_ = false; }
+
   // Makes sure a document with the root "CONFIG" is held.
   // EDOMHierarchyRequest when the document has a root of another name.
   void CreateConfigNode();

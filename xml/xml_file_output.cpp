@@ -6,6 +6,7 @@
 #include "base/platform/clock.h"
 #include "base/platform/file.h"
 #include "base/platform/file_system.h"
+#include "xml/xml_temporary_names.h"
 
 namespace mf {
 namespace {
@@ -35,25 +36,24 @@ class FileSink : public ByteSink {
   throw EWriteError("Unable to write file \"" + file_name + "\"");
 }
 
-// Writes the document into an open file and flushes it to the device;
-// false on any failure.
-bool WriteDocument(const XmlDocument& document, TXMLWriterFlags flags, XmlContent content,
-                   File& file) {
+// Writes the document into an open file; false on any failure.
+bool WriteBytes(const XmlDocument& document, TXMLWriterFlags flags, XmlContent content,
+                File& file) {
   FileSink sink(file);
   OutputBuffer out(sink);
   WriteXMLDocument(document, flags, out, content);
-  return sink.Error() == 0 && file.Sync() == 0;
+  return sink.Error() == 0;
 }
 
-// Tries names beside the target, target.~<serial>.tmp, until create makes
-// one that did not exist; returns it, or "" when create fails otherwise.
+// Tries names beside the target until create makes one that did not exist;
+// returns it, or "" when create fails otherwise.
 template <typename Create>
 std::string CreateTemporaryName(const std::string& target, Create create) {
   static std::atomic<unsigned> counter{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     unsigned serial = counter.fetch_add(1) ^ (platform::TickCount() << 8);
-    std::string name = target + ".~" + std::to_string(serial) + ".tmp";
+    std::string name = TemporaryNameOf(target, serial);
     OsError error = create(name);
     if (error == 0) return name;
     if (error != platform::kNameTaken) break;
@@ -67,18 +67,20 @@ std::string CreateTemporaryName(const std::string& target, Create create) {
 // the start. A named file not put in place is removed when released.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::string& target) {
-    if (File::CreateUnnamed(platform::DirectoryPart(target), file_) == 0) return;
+  // An unnamed file; false where there is none.
+  bool CreateUnnamed(const std::string& target) {
+    return File::CreateUnnamed(platform::DirectoryPart(target), file_) == 0;
+  }
+  // A named file; false when none can be made.
+  bool CreateNamed(const std::string& target) {
     name_ = CreateTemporaryName(
         target, [this](const std::string& name) { return File::CreateNew(name, file_); });
-    if (name_.empty()) RaiseCreateError(target);
+    return !name_.empty();
   }
   ~TemporaryFile() {
     file_.Close();
     if (!name_.empty()) platform::RemoveFile(name_);
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   File& Handle() noexcept { return file_; }
   // Names an unnamed file, while it is still open; false when that fails.
@@ -101,17 +103,54 @@ class TemporaryFile {
   std::string name_;
 };
 
+// Writes the whole document into the file and flushes it to the device.
+void WriteTemporary(const XmlDocument& document, const std::string& file_name,
+                    TXMLWriterFlags flags, XmlContent content, TemporaryFile& temporary) {
+  if (!WriteBytes(document, flags, content, temporary.Handle()) || temporary.Handle().Sync() != 0) {
+    RaiseWriteError(file_name);
+  }
+}
+
+void PutInPlace(const std::string& file_name, TemporaryFile& temporary) {
+  if (temporary.Handle().Close() != 0) RaiseWriteError(file_name);
+  if (!temporary.MoveTo(file_name)) RaiseCreateError(file_name);
+}
+
+// Through a file without a name; false, with nothing left behind, when
+// there is none or it cannot be named (no /proc, for one).
+bool WriteThroughUnnamedFile(const XmlDocument& document, const std::string& file_name,
+                             TXMLWriterFlags flags, XmlContent content) {
+  TemporaryFile temporary;
+  if (!temporary.CreateUnnamed(file_name)) return false;
+  WriteTemporary(document, file_name, flags, content, temporary);
+  if (!temporary.GiveName(file_name)) return false;
+  PutInPlace(file_name, temporary);
+  return true;
+}
+
+// A device takes the bytes themselves: renaming a file over it would
+// replace the device node, and a device has nothing to keep whole.
+void WriteIntoDevice(const XmlDocument& document, const std::string& file_name,
+                     TXMLWriterFlags flags, XmlContent content) {
+  File device;
+  if (File::CreateForWriting(file_name, device) != 0) RaiseCreateError(file_name);
+  if (!WriteBytes(document, flags, content, device) || device.Close() != 0) {
+    RaiseWriteError(file_name);
+  }
+}
+
 }  // namespace
 
 void WriteXMLFile(const XmlDocument& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content) {
-  TemporaryFile temporary(file_name);
-  if (!WriteDocument(document, flags, content, temporary.Handle())) {
-    RaiseWriteError(file_name);
-  }
-  if (!temporary.GiveName(file_name)) RaiseCreateError(file_name);
-  if (temporary.Handle().Close() != 0) RaiseWriteError(file_name);
-  if (!temporary.MoveTo(file_name)) RaiseCreateError(file_name);
+  if (platform::IsDevice(file_name)) return WriteIntoDevice(document, file_name, flags, content);
+  if (WriteThroughUnnamedFile(document, file_name, flags, content)) return;
+  // Named temporary files of saves killed before they ended are left here.
+  RemoveStaleTemporaries(file_name);
+  TemporaryFile temporary;
+  if (!temporary.CreateNamed(file_name)) RaiseCreateError(file_name);
+  WriteTemporary(document, file_name, flags, content, temporary);
+  PutInPlace(file_name, temporary);
 }
 
 }  // namespace mf

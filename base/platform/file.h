@@ -41,9 +41,11 @@ class File {
   // Opens an existing file for reading; others may read it but not write it.
   static OsError OpenForReading(const std::string& name, File& out);
   // Creates the file or truncates it; others may read it but not write it.
-  // An existing file is left untouched when it cannot be taken.
+  // An existing file is left untouched when it cannot be taken, and a new
+  // one is removed again.
   static OsError CreateForWriting(const std::string& name, File& out);
-  // Creates a file that must not exist yet, for writing.
+  // Creates a file that must not exist yet, for writing. A file created
+  // but not taken (its lock refused) is removed again.
   static OsError CreateNew(const std::string& name, File& out);
   // Creates a file without a name in the folder ("" for the working
   // folder), for writing: it vanishes when released unless LinkAs named it.
@@ -82,5 +84,13 @@ class File {
 // fail part-way. An empty hook restores the operating system's write.
 using WriteHook = std::function<IoResult(File& file, const void* data, std::size_t size)>;
 void SetWriteHook(WriteHook hook);
+
+#ifndef _WIN32
+// Replaces the advisory lock that every open takes, so that tests can make
+// it fail as a file system without a lock service does. An empty hook
+// restores flock.
+using LockHook = std::function<OsError(int fd, int operation)>;
+void SetLockHook(LockHook hook);
+#endif
 
 }  // namespace mf::platform

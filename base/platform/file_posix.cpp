@@ -17,9 +17,15 @@ WriteHook& CurrentWriteHook() {
   return hook;
 }
 
+LockHook& CurrentLockHook() {
+  static LockHook hook;
+  return hook;
+}
+
 // Advisory lock standing in for the share modes of other systems. A file
 // held by another writer reads as access denied.
 OsError Lock(int fd, int operation) {
+  if (const LockHook& hook = CurrentLockHook()) return hook(fd, operation);
   while (flock(fd, operation | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     return errno == EWOULDBLOCK ? EACCES : errno;
@@ -84,11 +90,18 @@ OsError File::OpenForReading(const std::string& name, File& out) {
 }
 
 OsError File::CreateForWriting(const std::string& name, File& out) {
+  const OsError error = CreateNew(name, out);
+  if (error != EEXIST) return error;
   return Open(name, O_WRONLY | O_CREAT, LOCK_EX, true, out);
 }
 
 OsError File::CreateNew(const std::string& name, File& out) {
-  return Open(name, O_WRONLY | O_CREAT | O_EXCL, LOCK_EX, false, out);
+  const int fd = OpenNoWait(name.c_str(), O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) return errno;
+  const OsError error = Take(fd, LOCK_EX, false, out);
+  // The file is ours since it was created here: none is left behind.
+  if (error != 0) ::unlink(name.c_str());
+  return error;
 }
 
 OsError File::CreateUnnamed(const std::string& folder, File& out) {
@@ -163,6 +176,10 @@ OsError File::Close() {
 
 void SetWriteHook(WriteHook hook) {
   CurrentWriteHook() = std::move(hook);
+}
+
+void SetLockHook(LockHook hook) {
+  CurrentLockHook() = std::move(hook);
 }
 
 }  // namespace mf::platform

@@ -53,6 +53,15 @@ bool FileExists(const std::string& name) {
   return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
+// Device names are no files (above): nothing is written into one.
+bool IsDevice(const std::string&) {
+  return false;
+}
+
+std::vector<std::string> NamesInFolder(const std::string&) {
+  return {};
+}
+
 OsError RemoveFile(const std::string& name) {
   std::wstring wide;
   if (const int error = SystemName(name, wide)) return error;

@@ -155,6 +155,22 @@ TEST_F(GridFileSave, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Grille.XML", "reference.xml"}));
 }
 
+// Freeing the store tries the write once more: when that try succeeds, the
+// save has succeeded.
+TEST_F(GridFileSave, AFailureThatTheSecondTryOvercomesIsNotReported) {
+  TRandomSource random([] { return 7u; });
+  FillGrid(grid_, random);
+  SaveToFile(grid_, folder_.File("reference.xml"));
+  int writes = 0;
+  platform::SetWriteHook([&writes](platform::File& file, const void* data, std::size_t size) {
+    if (++writes == 1) return platform::IoResult{0, EIO};
+    return file.WriteDirect(data, size);
+  });
+  EXPECT_NO_THROW(SaveToFile(grid_, file_));
+  EXPECT_EQ(ReadBytes(file_), ReadBytes(folder_.File("reference.xml")));
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Grille.XML", "reference.xml"}));
+}
+
 // A process killed while it writes leaves the old file whole and no
 // temporary file beside it.
 TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
