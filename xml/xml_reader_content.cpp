@@ -230,8 +230,11 @@ XmlParser::Attribute** XmlParser::ParseAttribute(Node& element, Attribute** tail
 void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {
   const std::vector<XmlAttributeDeclaration>* declarations = dtd_.Attributes(element.name);
   if (!declarations) return;
+  // Declarations name distinct attributes: only the tag's own may clash.
+  const bool has_own = element.first_attribute != nullptr;
   for (const XmlAttributeDeclaration& declaration : *declarations) {
-    if (declaration.has_default && !attribute_names_.Contains(element, declaration.name)) {
+    if (declaration.has_default &&
+        !(has_own && attribute_names_.Contains(element, declaration.name))) {
       tail = LinkAttribute(tail, NewAttribute(declaration.name, declaration.default_value));
     }
   }

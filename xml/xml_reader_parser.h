@@ -30,9 +30,9 @@ class XmlParser {
   // Nodes and attributes a document may build, from the file, from entities
   // and from declared defaults together: beyond both limits the read fails
   // with the expansion message. A file written out in full builds at most
-  // one record per two bytes.
+  // one record per two and a half bytes.
   static constexpr std::int64_t kRecordLimit = 256 * 1024;
-  static constexpr std::int64_t kRecordFactor = 4;
+  static constexpr std::int64_t kBytesPerRecord = 2;
 
   XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri, TXMLReaderFlags flags);
   void Parse();
@@ -155,7 +155,7 @@ class XmlParser {
     return tree_.NewAttribute(name, value);
   }
   void ChargeRecord() {
-    if (++records_ > kRecordLimit && records_ > kRecordFactor * BytesRead()) FailRecordLimit();
+    if (++records_ > kRecordLimit && records_ * kBytesPerRecord > BytesRead()) FailRecordLimit();
   }
   [[noreturn, gnu::cold]] void FailRecordLimit();
   std::int64_t BytesRead() const { return frames_.front()->input.BytesRead(); }

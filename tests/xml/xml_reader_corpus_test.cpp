@@ -7,16 +7,20 @@
 #include <string>
 
 #include "fuzz/xml_reader/xml_reader_fuzz_input.h"
+#include "tests/support/test_folder.h"
 
 namespace mf {
 namespace {
 
 TEST(XmlReaderCorpus, EverySeedIsReadWithoutFault) {
+  testing_files::TestFolder folder;
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(MF_XML_FUZZ_CORPUS)) {
     std::ifstream file(entry.path(), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ReadFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const std::string failure = CheckReaderFuzzInput(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), folder.File("seed"));
+    EXPECT_TRUE(failure.empty()) << entry.path().filename() << ": " << failure;
     ++seeds;
   }
   EXPECT_GE(seeds, 5);
