@@ -19,10 +19,11 @@ run_packages=(
 )
 
 # Tests under a virtual display, benchmarks against other XML libraries,
-# libFuzzer, and the checks of the .deb package and its desktop files.
+# libFuzzer, the checks of the .deb package and its desktop files, and a
+# FUSE mount without unnamed files for the save's tests.
 dev_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth bindfs
   clang libclang-rt-14-dev
   libexpat1-dev libxml2-dev libpugixml-dev
   dpkg-dev file appstream desktop-file-utils groff-base

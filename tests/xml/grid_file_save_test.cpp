@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/exceptions.h"
 #include "base/platform/file.h"
@@ -200,6 +202,70 @@ TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(ReadBytes(file_), old_bytes);
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
   }
+#endif
+}
+
+// A FUSE mount (bindfs) offers no unnamed files: there a killed save leaves
+// its named temporary file, and the next save removes every one of them.
+TEST_F(GridFileSave, TheNextSaveClearsWhatKilledSavesLeftWithoutUnnamedFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no fork; its temporary files go away with their handle";
+#else
+  const std::string under = folder_.File("under");
+  const std::string over = folder_.File("over");
+  std::filesystem::create_directories(under);
+  std::filesystem::create_directories(over);
+  if (std::system(("bindfs '" + under + "' '" + over + "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no FUSE mount can be made here (bindfs, /dev/fuse)";
+  }
+  struct Unmount {
+    std::string folder;
+    ~Unmount() { (void)std::system(("umount '" + folder + "'").c_str()); }
+  } unmount{over};
+  const std::string file = over + "/Grille.XML";
+  TRandomSource random([] { return 7u; });
+  FillGrid(grid_, random);
+  int writes = 0;
+  platform::SetWriteHook([&writes](platform::File& f, const void* data, std::size_t size) {
+    ++writes;
+    return f.WriteDirect(data, size);
+  });
+  SaveToFile(grid_, file);
+  platform::SetWriteHook(nullptr);
+  const std::string saved = ReadBytes(file);
+
+  for (int killed_at_write = 1; killed_at_write <= writes; ++killed_at_write) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int count = 0;
+      platform::SetWriteHook([&](platform::File& f, const void* data, std::size_t size) {
+        if (++count == killed_at_write) ::raise(SIGKILL);
+        return f.WriteDirect(data, size);
+      });
+      SaveToFile(grid_, file);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "killed at write " << killed_at_write;
+    EXPECT_EQ(ReadBytes(file), saved);
+    // Its own file is left (the mount has no unnamed files indeed); those
+    // of the saves killed before were removed when it began.
+    std::size_t left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(over)) {
+      left += entry.path().filename().string().ends_with(".tmp");
+    }
+    EXPECT_EQ(left, 1u) << "killed at write " << killed_at_write;
+  }
+
+  SaveToFile(grid_, file);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(over)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"Grille.XML"});
+  EXPECT_EQ(ReadBytes(file), saved);
 #endif
 }
 
