@@ -30,6 +30,7 @@ using testing_files::ReadBytes;
 using testing_files::TestFolder;
 using testing_files::WriteBytes;
 
+#ifndef _WIN32
 constexpr char kExpected[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CONFIG a=\"1\"/>\r\n";
 
 // Flushes a store holding a="1" to name; the message of its error, "" if none.
@@ -45,6 +46,7 @@ std::string FlushTo(const std::string& name) {
   }
   return "";
 }
+#endif
 
 TEST(XmlFileOutput, StaleTemporariesOfTheTargetAreRemovedUnlessHeld) {
 #ifdef _WIN32
