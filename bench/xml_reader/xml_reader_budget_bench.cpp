@@ -75,6 +75,9 @@ constexpr double kMaxTimeRatio = 50;
 // Small files cost little either way: below these the ratios are not judged.
 constexpr std::size_t kMemoryFloor = 32u << 20;
 constexpr double kTimeFloor = 0.2;
+// Whitespace between elements is scanned, not kept: of any length, it costs
+// no more than this.
+constexpr std::size_t kUnkeptLimit = 1u << 20;
 
 std::string Repeat(const std::string& piece, std::size_t times) {
   std::string out;
@@ -171,14 +174,19 @@ Measure Run(const std::string& bytes, const std::filesystem::path& file) {
 int main() {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / "mf-xml-budget-bench.xml";
-  const std::vector<std::pair<const char*, std::function<std::string(std::size_t)>>> families = {
-      {"defaults x elements", DefaultsTimesElements},
-      {"entity tree of elements", EntityTree},
-      {"whitespace run", WhitespaceRun},
-      {"mixed whitespace", MixedWhitespace},
-      {"deep nesting", DeepNesting},
-      {"many siblings", ManySiblings},
-      {"long names", LongNames},
+  struct Family {
+    const char* name;
+    std::function<std::string(std::size_t)> generate;
+    bool keeps_nothing;  // builds a tree of a few nodes whatever its size
+  };
+  const std::vector<Family> families = {
+      {"defaults x elements", DefaultsTimesElements, false},
+      {"entity tree of elements", EntityTree, false},
+      {"whitespace run", WhitespaceRun, true},
+      {"mixed whitespace", MixedWhitespace, false},
+      {"deep nesting", DeepNesting, false},
+      {"many siblings", ManySiblings, false},
+      {"long names", LongNames, false},
   };
   bool ok = true;
   std::printf("%-26s %9s %9s %10s %7s %7s  %s\n", "family", "file", "seconds", "peak MB", "x time",
@@ -187,7 +195,7 @@ int main() {
     const Measure plain = Run(Plain(size), file);
     std::printf("%-26s %9zu %9.4f %10.1f %7s %7s  %s\n", "plain", size, plain.seconds,
                 plain.peak / 1048576.0, "1", "1", plain.outcome.c_str());
-    for (const auto& [name, generate] : families) {
+    for (const auto& [name, generate, keeps_nothing] : families) {
       const std::string bytes = generate(size);
       const Measure m = Run(bytes, file);
       const double time_ratio = m.seconds / std::max(plain.seconds, 1e-6);
@@ -195,7 +203,9 @@ int main() {
           static_cast<double>(m.peak) / std::max<std::size_t>(plain.peak, 1);
       const bool ended_well = m.outcome == "tree" || m.outcome == kLimitMessage;
       const bool time_ok = m.seconds < kTimeFloor || time_ratio <= kMaxTimeRatio;
-      const bool memory_ok = m.peak < kMemoryFloor || memory_ratio <= kMaxMemoryRatio;
+      const bool memory_ok = keeps_nothing
+                                 ? m.peak <= kUnkeptLimit
+                                 : m.peak < kMemoryFloor || memory_ratio <= kMaxMemoryRatio;
       ok = ok && ended_well && time_ok && memory_ok;
       std::printf("%-26s %9zu %9.4f %10.1f %7.1f %7.1f  %s%s\n", name, bytes.size(), m.seconds,
                   m.peak / 1048576.0, time_ratio, memory_ratio, m.outcome.c_str(),
