@@ -28,12 +28,13 @@ run: build
 	else echo "No display found: run it under a virtual display, e.g." \
 	  "cd $(RUN_DIR) && xvfb-run -a $(abspath $(BUILD))/bin/monformulaire"; fi
 
-# A .deb of the release build, in $(BUILD)/package.
+# A .deb of the hardened release build, in $(BUILD)/package, and its checks:
+# the programs' protections, then the package built and lintian run on it.
 package: deps
 	@[ -f $(BUILD)/package/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
 	  cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/package -j$(JOBS)
-	cd $(BUILD)/package && cpack -G DEB
+	ctest --test-dir $(BUILD)/package --output-on-failure
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 test: deps

@@ -19,13 +19,15 @@ run_packages=(
 )
 
 # Tests under a virtual display, benchmarks against other XML libraries,
-# libFuzzer, and the checks of the .deb package and its desktop files.
+# libFuzzer, the checks of the .deb package and its desktop files, static
+# analysis and the comparison of two builds.
 dev_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang libclang-rt-14-dev
   libexpat1-dev libxml2-dev libpugixml-dev
   dpkg-dev file appstream desktop-file-utils groff-base
+  lintian clang-tidy cppcheck diffoscope-minimal
 )
 
 windows_packages=(
