@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps deps-run run build test test-windows windows bench fuzz format package
+.PHONY: deps deps-run run build test test-windows windows bench fuzz format package reproducible lint
 
 # Everything the developer targets need; deps-run only what building and
 # running the window needs.
@@ -34,7 +34,14 @@ package: deps
 	@[ -f $(BUILD)/package/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
 	  cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/package -j$(JOBS)
-	ctest --test-dir $(BUILD)/package --output-on-failure
+	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || date +%s)} \
+	  ctest --test-dir $(BUILD)/package --output-on-failure
+
+# Two builds of the current commit in two folders, one after the other: the
+# .deb, and the Windows zip when Qt for Windows is found, must be the same
+# bytes; diffoscope shows what differs.
+reproducible: deps
+	JOBS=$(JOBS) tools/check-reproducible.sh $(BUILD)/reproducible
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 test: deps
