@@ -82,5 +82,10 @@ fuzz: deps
 	  || { echo "$${name}_fuzzer failed; its input is in $(BUILD)/fuzz/artifacts"; exit 1; }; \
 	done
 
+# Static analysis: clang-tidy (.clang-tidy) and cppcheck over the compile
+# database of build/lint; any finding fails.
+lint: deps
+	JOBS=$(JOBS) tools/lint.sh $(BUILD)/lint
+
 format:
 	find base grid csv xml app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

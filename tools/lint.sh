@@ -21,6 +21,14 @@ CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMF_HARDEN=OF
   -DMF_BUILD_TESTS=ON -DMF_BUILD_BENCH=ON -DMF_BUILD_FUZZ=ON >/dev/null
 
 ours="^$root/($folders)/"
+# cppcheck reads every entry of a database, so it gets one of ours only.
+mkdir -p "$build/cppcheck"
+python3 - "$build/compile_commands.json" "$ours" >"$build/cppcheck/compile_commands.json" <<'PY'
+import json, re, sys
+database, ours = sys.argv[1:]
+print(json.dumps([entry for entry in json.load(open(database)) if re.match(ours, entry['file'])]))
+PY
+
 echo "== clang-tidy"
 start=$(date +%s)
 status=0
@@ -29,5 +37,14 @@ run-clang-tidy-14 -p "$build" -j "$jobs" -quiet -header-filter="$ours" "$ours" \
 # The findings, without the per-file counts of warnings in system headers.
 grep -v -e '^[0-9]* warnings\? generated\.$' -e '^Suppressed [0-9]* warnings' \
   -e '^Use -header-filter=' -e '^clang-tidy-14 ' "$build/clang-tidy.log" || true
-[ $status -eq 0 ] || { echo "clang-tidy: findings above, $(($(date +%s) - start)) s"; exit 1; }
-echo "clang-tidy: no finding ($(($(date +%s) - start)) s)"
+echo "clang-tidy: $([ $status -eq 0 ] && echo 'no finding' || echo 'findings above'), $(($(date +%s) - start)) s"
+failed=$status
+
+echo "== cppcheck"
+start=$(date +%s)
+status=0
+cppcheck --project="$build/cppcheck/compile_commands.json" -j "$jobs" --std=c++20 --quiet \
+  --enable=warning,performance,portability --library=qt --library=googletest --inline-suppr \
+  --suppress=missingIncludeSystem --error-exitcode=1 || status=$?
+echo "cppcheck: $([ $status -eq 0 ] && echo 'no finding' || echo 'findings above'), $(($(date +%s) - start)) s"
+[ $failed -eq 0 ] && [ $status -eq 0 ]
