@@ -39,7 +39,9 @@ build() {
     cd "$folder/source"
     cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF >/dev/null
     cmake --build build/package -j"$jobs" >"$folder/build.log"
-    (cd build/package && cpack -G DEB >>"$folder/build.log")
+    # Packaged and checked as make package does.
+    SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ctest --test-dir build/package --output-on-failure \
+      >>"$folder/build.log"
     cp build/package/*.deb "$folder/out/"
     if [ $windows -eq 1 ]; then
       MF_QT_WIN64=$qt JOBS=$jobs tools/windows/package.sh build/windows/app dist >>"$folder/build.log"
