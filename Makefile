@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps deps-run run build test test-windows windows bench fuzz format package
+.PHONY: deps deps-run run build test test-windows windows bench fuzz format package reproducible lint
 
 # Everything the developer targets need; deps-run only what building and
 # running the window needs.
@@ -28,12 +28,20 @@ run: build
 	else echo "No display found: run it under a virtual display, e.g." \
 	  "cd $(RUN_DIR) && xvfb-run -a $(abspath $(BUILD))/bin/monformulaire"; fi
 
-# A .deb of the release build, in $(BUILD)/package.
+# A .deb of the hardened release build, in $(BUILD)/package, and its checks:
+# the programs' protections, then the package built and lintian run on it.
 package: deps
 	@[ -f $(BUILD)/package/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
 	  cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/package -j$(JOBS)
-	cd $(BUILD)/package && cpack -G DEB
+	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || date +%s)} \
+	  ctest --test-dir $(BUILD)/package --output-on-failure
+
+# Two builds of the current commit in two folders, one after the other: the
+# .deb, and the Windows zip when Qt for Windows is found, must be the same
+# bytes; diffoscope shows what differs.
+reproducible: deps
+	JOBS=$(JOBS) tools/check-reproducible.sh $(BUILD)/reproducible
 
 # Tests run under AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors.
 test: deps
@@ -73,6 +81,11 @@ fuzz: deps
 	    -artifact_prefix=$(BUILD)/fuzz/artifacts/$$name- $(BUILD)/fuzz/corpus-$$name fuzz/corpus/$$name \
 	  || { echo "$${name}_fuzzer failed; its input is in $(BUILD)/fuzz/artifacts"; exit 1; }; \
 	done
+
+# Static analysis: clang-tidy (.clang-tidy) and cppcheck over the compile
+# database of build/lint; any finding fails.
+lint: deps
+	JOBS=$(JOBS) tools/lint.sh $(BUILD)/lint
 
 format:
 	find base grid csv xml app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -23,6 +23,7 @@ void ReleaseMouseCapture(QWidget* control) {
 }
 
 QWidget* MouseCaptureControl() {
+  // cppcheck-suppress CastIntegerToAddressAtReturn ; a QPointer, not an integer
   return Captured();
 }
 

@@ -28,6 +28,19 @@ if(MF_BUILD_FUZZ)
   target_compile_options(mf_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# Hardened binaries, except in the sanitizer and fuzz builds.
+if(MF_HARDEN AND NOT (MF_SANITIZE OR MF_BUILD_FUZZ))
+  include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+  mf_harden(mf_options)
+endif()
+
+# Builds in two folders give the same files: no folder name reaches the
+# binaries (debug information, __FILE__). The build folder is mapped last,
+# so that it wins when it lies inside the source folder.
+target_compile_options(mf_options INTERFACE
+  $<${mf_gnu_like}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                   -ffile-prefix-map=${PROJECT_BINARY_DIR}/=build/>)
+
 # mingw-w64 programs run without the compiler's runtime DLLs, except those
 # whose MF_SHARED_RUNTIME property is on: they share the runtime DLLs with
 # Qt's DLLs.

@@ -15,6 +15,7 @@ class TTextFile {
   static constexpr std::size_t kBufferSize = 256;
 
   // A closed file with an empty buffer and CR LF line ends.
+  // cppcheck-suppress uninitMemberVar ; only the buffered_ first bytes are read
   explicit TTextFile(std::string name) : name_(std::move(name)) {}
   // Releases the file without writing the buffer.
   ~TTextFile() = default;

@@ -8,6 +8,8 @@ namespace mf {
 
 TRandomSource::TRandomSource() : TRandomSource(&platform::TickCount) {}
 
+// The engine's default seed is never drawn from: Draw seeds it from RandSeed first.
+// NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp)
 TRandomSource::TRandomSource(TickSource ticks) : ticks_(std::move(ticks)) {}
 
 void TRandomSource::Randomize() {

@@ -19,14 +19,16 @@ run_packages=(
 )
 
 # Tests under a virtual display, benchmarks against other XML libraries,
-# libFuzzer, the checks of the .deb package and its desktop files, and a
-# FUSE mount without unnamed files for the save's tests.
+# libFuzzer, the checks of the .deb package and its desktop files, static
+# analysis, the comparison of two builds, and a FUSE mount without unnamed
+# files for the save's tests.
 dev_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth bindfs
   clang libclang-rt-14-dev
   libexpat1-dev libxml2-dev libpugixml-dev
   dpkg-dev file appstream desktop-file-utils groff-base
+  lintian clang-tidy cppcheck diffoscope-minimal
 )
 
 windows_packages=(

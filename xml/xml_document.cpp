@@ -144,7 +144,8 @@ void* Arena::AllocateInNewChunk(std::size_t size, std::size_t alignment) {
     last_->previous = chunk;
     std::uintptr_t at =
         (reinterpret_cast<std::uintptr_t>(start) + alignment - 1) & ~(alignment - 1);
-    return reinterpret_cast<void*>(at);
+    // Aligned as an integer and turned back into the pointer.
+    return reinterpret_cast<void*>(at);  // NOLINT(performance-no-int-to-ptr)
   }
   chunk->previous = last_;
   last_ = chunk;

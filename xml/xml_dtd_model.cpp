@@ -2,6 +2,8 @@
 
 namespace mf {
 
+// The entity is moved into the map, which the check does not see through try_emplace.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 bool XmlDtdModel::AddEntity(XmlEntity entity) {
   EntityMap& map = entity.parameter ? parameter_ : general_;
   std::string key = entity.name;

@@ -18,6 +18,7 @@ class OutputBuffer {
  public:
   static constexpr std::size_t kCapacity = 512;
 
+  // cppcheck-suppress uninitMemberVar ; only the used_ first bytes are read
   explicit OutputBuffer(ByteSink& sink) noexcept : sink_(sink) {}
   OutputBuffer(const OutputBuffer&) = delete;
   OutputBuffer& operator=(const OutputBuffer&) = delete;

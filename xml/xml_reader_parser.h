@@ -25,7 +25,7 @@ class XmlParser {
  public:
   // Entity expansion beyond both limits fails (a defence against nested
   // entity declarations that expand to gigabytes).
-  static constexpr std::int64_t kExpansionLimit = 8 * 1024 * 1024;
+  static constexpr std::int64_t kExpansionLimit = std::int64_t{8} * 1024 * 1024;
   static constexpr std::int64_t kExpansionFactor = 100;
   // Nodes and attributes a document may build, from the file, from entities
   // and from declared defaults together: beyond both limits the read fails

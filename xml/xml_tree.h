@@ -150,8 +150,11 @@ class Arena {
     if (at + size > reinterpret_cast<std::uintptr_t>(end_)) {
       return AllocateInNewChunk(size, alignment);
     }
+    // The address is aligned as an integer and turned back into the pointer.
+    // NOLINTBEGIN(performance-no-int-to-ptr)
     next_ = reinterpret_cast<char*>(at + size);
     return reinterpret_cast<void*>(at);
+    // NOLINTEND(performance-no-int-to-ptr)
   }
 
  private:

@@ -94,7 +94,7 @@ class PlainLoad {
       const std::int32_t row = Integer(Attribute(entry, "row"), -1);
       if (col < 0 || col >= kCols || row < 0 || row >= kRows) continue;
       std::string text = Attribute(entry, "text").value_or("");
-      text = text.substr(0, text.find('\0'));
+      if (std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
       std::optional<std::string>& cell = cells_[{col, row}];
       if (cell || !text.empty()) cell = text;
     }

@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 
 class CsvExportTest : public ::testing::Test {
  protected:
-  CsvExportTest() {
-    dir = fs::temp_directory_path() /
-          ("csv_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  CsvExportTest()
+      : dir(fs::temp_directory_path() /
+            ("csv_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     file = dir / "griddata.csv";

@@ -61,6 +61,7 @@ TEST_F(GridCommandsTest, SameTickGivesSameValuesAndComplementTickContinues) {
   std::mt19937 reference(5489u);
   reference.discard(150);
   for (const std::string& value : DataValues()) {
+    // cppcheck-suppress shiftTooManyBits ; the product is 64 bits wide
     ASSERT_EQ(value, std::to_string(((std::uint64_t{reference()} * 10000) >> 32) + 1));
   }
 }

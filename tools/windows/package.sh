@@ -62,5 +62,12 @@ done
 # What Windows reads from the program: subsystem, icon, version, manifest.
 python3 "$root/tests/windows/check_program.py" "$triplet-objdump" "$folder/monformulaire.exe"
 
-(cd "$dist" && zip -qr monformulaire-win64.zip monformulaire-win64)
+# The same zip from every build of a commit: members in name order, each
+# with the commit's time (SOURCE_DATE_EPOCH if set), the same modes, and no
+# owner or extra time fields.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)}
+chmod -R u=rwX,go=rX "$folder"
+find "$folder" -exec touch -h -d "@$epoch" {} +
+(cd "$dist" && find monformulaire-win64 | LC_ALL=C sort |
+  TZ=UTC zip -qX -@ monformulaire-win64.zip)
 echo "== $folder ($(du -sh "$folder" | cut -f1)), $folder.zip ($(du -h "$folder.zip" | cut -f1))"

@@ -163,6 +163,7 @@ void ReadScript() {
 #endif
   QMetaObject::invokeMethod(QCoreApplication::instance(), &RunSteps, Qt::QueuedConnection);
 }
+// cppcheck-suppress unknownMacro ; Qt's, which cppcheck's Qt library lacks
 Q_COREAPP_STARTUP_FUNCTION(ReadScript)
 
 const bool fixed_tick = [] {
