@@ -6,6 +6,7 @@
 #include "base/platform/clock.h"
 #include "base/platform/file.h"
 #include "base/platform/file_system.h"
+#include "base/platform/io_codes.h"
 
 namespace mf {
 namespace {
@@ -31,18 +32,22 @@ class FileSink : public ByteSink {
   throw EFCreateError("Unable to create file \"" + file_name + "\"");
 }
 
-[[noreturn]] void RaiseWriteError(const std::string& file_name) {
+// A full disk is reported as a file that could not be created: the one
+// failure of a save that its callers name to the user.
+[[noreturn]] void RaiseWriteError(const std::string& file_name, OsError error) {
+  constexpr int kDiskFull = 101;
+  if (platform::IoCodeFromOsError(error) == kDiskFull) RaiseCreateError(file_name);
   throw EWriteError("Unable to write file \"" + file_name + "\"");
 }
 
 // Writes the document into an open file and flushes it to the device;
-// false on any failure.
-bool WriteDocument(const XmlDocument& document, TXMLWriterFlags flags, XmlContent content,
-                   File& file) {
+// the first error, or 0.
+OsError WriteDocument(const XmlDocument& document, TXMLWriterFlags flags, XmlContent content,
+                      File& file) {
   FileSink sink(file);
   OutputBuffer out(sink);
   WriteXMLDocument(document, flags, out, content);
-  return sink.Error() == 0 && file.Sync() == 0;
+  return sink.Error() != 0 ? sink.Error() : file.Sync();
 }
 
 // Tries names beside the target, target.~<serial>.tmp, until create makes
@@ -106,11 +111,11 @@ class TemporaryFile {
 void WriteXMLFile(const XmlDocument& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content) {
   TemporaryFile temporary(file_name);
-  if (!WriteDocument(document, flags, content, temporary.Handle())) {
-    RaiseWriteError(file_name);
+  if (const OsError error = WriteDocument(document, flags, content, temporary.Handle())) {
+    RaiseWriteError(file_name, error);
   }
   if (!temporary.GiveName(file_name)) RaiseCreateError(file_name);
-  if (temporary.Handle().Close() != 0) RaiseWriteError(file_name);
+  if (const OsError error = temporary.Handle().Close()) RaiseWriteError(file_name, error);
   if (!temporary.MoveTo(file_name)) RaiseCreateError(file_name);
 }
 
