@@ -22,7 +22,8 @@ start=$(date +%s)
 
 export WINEPREFIX=$work/wineprefix-msi
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries of Wine's own in the home folder.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WINEPATH
 rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || true
@@ -31,9 +32,16 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 
 c=$WINEPREFIX/drive_c
 user=$(ls "$c/users" | grep -v -x -e Public -e public | head -n 1)
+# Wine links Documents and the like to the home folder: made real folders
+# of the prefix, so that nothing is written outside it.
+for link in "$c/users/$user"/*; do
+  if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+done
 installed="$c/Program Files/Mon Formulaire"
 documents="$c/users/$user/Documents/Mon Formulaire"
-shortcut="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Mon Formulaire.lnk"
+# The Start menu of all users, or of the user when Wine puts it there.
+shortcuts=("$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Mon Formulaire.lnk"
+  "$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Mon Formulaire.lnk")
 failures=0
 check() {  # check DESCRIPTION COMMAND...
   if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
@@ -48,6 +56,11 @@ msiexec() {
   wine msiexec "$@" /qn </dev/null >/dev/null 2>&1
   wineserver -w
 }
+# The installed-programs entries named Mon Formulaire, one a line.
+entries() {
+  awk '/^\[/{key=$0} /"DisplayName"="Mon Formulaire"/{print key}' "$WINEPREFIX/system.reg" |
+    grep -c 'CurrentVersion\\\\Uninstall\\\\' || true
+}
 same_files() {
   diff <(cd "$folder" && find . -type f | LC_ALL=C sort) \
     <(cd "$installed" && find . -type f | LC_ALL=C sort) >/dev/null &&
@@ -59,9 +72,10 @@ echo "== install $(basename "$msi")"
 msiexec /i "$(winepath -w "$msi")"
 snapshot installed
 check "the zip's files are in Program Files\\Mon Formulaire" same_files
-check "the shortcut is in the Start menu" test -f "$shortcut"
+shortcut=$(for s in "${shortcuts[@]}"; do [ -f "$s" ] && echo "$s"; done | head -n 1)
+check "the shortcut is in the Start menu" test -n "$shortcut"
 check "the working folder is under Documents" test -d "$documents"
-check "an installed-programs entry" grep -q '"DisplayName"="Mon Formulaire"' "$WINEPREFIX/system.reg"
+check "an installed-programs entry" test "$(entries)" -eq 1
 check "the licences travel" python3 "$here/check_licenses.py" "$installed"
 
 echo "== start through the shortcut, Sauvegarder CSV"
@@ -79,8 +93,7 @@ echo "== the same version again"
 msiexec /i "$(winepath -w "$msi")"
 snapshot again
 check "a second install changes nothing" diff -q "$work/installed.paths" "$work/again.paths"
-check "one entry in the installed programs" test \
-  "$(grep -c '"DisplayName"="Mon Formulaire"' "$WINEPREFIX/system.reg")" -eq 1
+check "one entry in the installed programs" test "$(entries)" -eq 1
 
 echo "== upgrade to a higher version"
 wrestool -x -t 14 -o "$work/monformulaire.ico" "$folder/monformulaire.exe"
@@ -88,8 +101,7 @@ wrestool -x -t 14 -o "$work/monformulaire.ico" "$folder/monformulaire.exe"
 msiexec /i "$(winepath -w "$work/higher.msi")"
 snapshot upgraded
 check "the upgrade replaced the older version" test \
-  "$(grep -c '"DisplayVersion"="1.0.99"' "$WINEPREFIX/system.reg")" -eq 1 -a \
-  "$(grep -c '"DisplayName"="Mon Formulaire"' "$WINEPREFIX/system.reg")" -eq 1
+  "$(grep -c '"DisplayVersion"="1.0.99"' "$WINEPREFIX/system.reg")" -ge 1 -a "$(entries)" -eq 1
 check "the files are there after the upgrade" same_files
 check "the user's file stays through the upgrade" test -s "$documents/griddata.csv"
 
