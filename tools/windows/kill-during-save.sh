@@ -63,7 +63,7 @@ for kill in $(seq "$kills"); do
   leftovers=$((leftovers + left))
   [ $whole = yes ] || damaged=$((damaged + 1))
   echo "kill $kill: after $saves saves; files beside Grille.XML: $left; Grille.XML whole: $whole" \
-    "$(find "$folder" -type f ! -name Grille.XML -printf '%f ')"
+    "$(find "$folder" -type f ! -name Grille.XML -printf '%f (%s bytes) ')"
 done
 echo "== $kills kills ($during during the saves): $leftovers files left beside Grille.XML," \
   "$damaged Grille.XML not whole"
