@@ -90,9 +90,12 @@ wineserver -k
 wineserver -w
 
 echo "== the same version again"
+snapshot used
 msiexec /i "$(winepath -w "$msi")"
 snapshot again
-check "a second install changes nothing" diff -q "$work/installed.paths" "$work/again.paths"
+check "a second install changes no path" diff -q "$work/used.paths" "$work/again.paths"
+check "a second install changes no registry value of ours" \
+  diff -q "$work/used.registry" "$work/again.registry"
 check "one entry in the installed programs" test "$(entries)" -eq 1
 
 echo "== upgrade to a higher version"
