@@ -143,18 +143,27 @@ OsError File::CreateUnnamed(const std::string& folder, File& out) {
   return ERROR_FILE_EXISTS;
 }
 
-// Clears the deletion and renames the open file; on failure it stays a
-// file that vanishes when closed.
+// Renames the open file while it is still marked for deletion, so that a
+// death meanwhile leaves nothing, then clears the mark; a system that
+// renames no file so marked gets the mark cleared first. On failure the
+// file stays one that vanishes when closed.
 OsError File::LinkAs(const std::string& name) {
   if (handle_ == nullptr) return ERROR_INVALID_HANDLE;
   std::wstring wide;
   if (const int error = OwnFileName(name, wide)) return error;
   HANDLE handle = static_cast<HANDLE>(handle_);
-  if (!SetDeletePending(handle, false)) return static_cast<OsError>(GetLastError());
-  if (RenameOpenFile(handle, wide)) return 0;
-  const DWORD error = GetLastError();
-  SetDeletePending(handle, true);
-  return error == ERROR_ALREADY_EXISTS ? kNameTaken : static_cast<OsError>(error);
+  if (!RenameOpenFile(handle, wide)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) return kNameTaken;
+    if (!SetDeletePending(handle, false)) return static_cast<OsError>(GetLastError());
+    if (!RenameOpenFile(handle, wide)) {
+      const DWORD second = GetLastError();
+      SetDeletePending(handle, true);
+      return second == ERROR_ALREADY_EXISTS ? kNameTaken : static_cast<OsError>(second);
+    }
+    return 0;
+  }
+  return SetDeletePending(handle, false) ? 0 : static_cast<OsError>(GetLastError());
 }
 
 bool File::IsOpen() const noexcept {
