@@ -42,7 +42,8 @@ fi
 gcc_dir=$(dirname "$("$triplet-g++-posix" -print-libgcc-file-name)")
 cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "/usr/$triplet/lib/libwinpthread-1.dll" \
   "$folder/"
-find "$folder" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded
+# -p keeps each file's own PE time stamp: strip would write today's.
+find "$folder" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded -p
 # Qt's own strings in French, found beside the program.
 mkdir -p "$folder/translations"
 cp /usr/share/qt6/translations/qtbase_fr.qm "$folder/translations/"
