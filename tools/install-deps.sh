@@ -37,7 +37,7 @@ windows_packages=(
   wine wine64 xvfb xauth
   googletest
   qt6-base-dev qt6-base-dev-tools
-  dpkg-dev xz-utils zip fonts-dejavu-core python3
+  dpkg-dev xz-utils zip fonts-dejavu-core python3 qt6-translations-l10n wixl msitools
   icoutils imagemagick xdotool
 )
 

@@ -6,6 +6,7 @@
 #include "base/platform/clock.h"
 #include "base/platform/file.h"
 #include "base/platform/file_system.h"
+#include "base/platform/io_codes.h"
 #include "xml/xml_temporary_names.h"
 
 namespace mf {
@@ -32,17 +33,21 @@ class FileSink : public ByteSink {
   throw EFCreateError("Unable to create file \"" + file_name + "\"");
 }
 
-[[noreturn]] void RaiseWriteError(const std::string& file_name) {
+// A full disk is reported as a file that could not be created: the one
+// failure of a save that its callers name to the user.
+[[noreturn]] void RaiseWriteError(const std::string& file_name, OsError error) {
+  constexpr int kDiskFull = 101;
+  if (platform::IoCodeFromOsError(error) == kDiskFull) RaiseCreateError(file_name);
   throw EWriteError("Unable to write file \"" + file_name + "\"");
 }
 
-// Writes the document into an open file; false on any failure.
-bool WriteBytes(const XmlDocument& document, TXMLWriterFlags flags, XmlContent content,
-                File& file) {
+// Writes the document into an open file; the first error, or 0.
+OsError WriteBytes(const XmlDocument& document, TXMLWriterFlags flags, XmlContent content,
+                   File& file) {
   FileSink sink(file);
   OutputBuffer out(sink);
   WriteXMLDocument(document, flags, out, content);
-  return sink.Error() == 0;
+  return sink.Error();
 }
 
 // Tries names beside the target until create makes one that did not exist;
@@ -106,13 +111,13 @@ class TemporaryFile {
 // Writes the whole document into the file and flushes it to the device.
 void WriteTemporary(const XmlDocument& document, const std::string& file_name,
                     TXMLWriterFlags flags, XmlContent content, TemporaryFile& temporary) {
-  if (!WriteBytes(document, flags, content, temporary.Handle()) || temporary.Handle().Sync() != 0) {
-    RaiseWriteError(file_name);
-  }
+  OsError error = WriteBytes(document, flags, content, temporary.Handle());
+  if (error == 0) error = temporary.Handle().Sync();
+  if (error != 0) RaiseWriteError(file_name, error);
 }
 
 void PutInPlace(const std::string& file_name, TemporaryFile& temporary) {
-  if (temporary.Handle().Close() != 0) RaiseWriteError(file_name);
+  if (const OsError error = temporary.Handle().Close()) RaiseWriteError(file_name, error);
   if (!temporary.MoveTo(file_name)) RaiseCreateError(file_name);
 }
 
@@ -134,9 +139,9 @@ void WriteIntoDevice(const XmlDocument& document, const std::string& file_name,
                      TXMLWriterFlags flags, XmlContent content) {
   File device;
   if (File::CreateForWriting(file_name, device) != 0) RaiseCreateError(file_name);
-  if (!WriteBytes(document, flags, content, device) || device.Close() != 0) {
-    RaiseWriteError(file_name);
-  }
+  OsError error = WriteBytes(document, flags, content, device);
+  if (const OsError closed = device.Close(); error == 0) error = closed;
+  if (error != 0) RaiseWriteError(file_name, error);
 }
 
 }  // namespace

@@ -62,18 +62,21 @@ std::vector<std::string> NamesInFolder(const std::string&) {
   return {};
 }
 
+// Our own temporary files may pass the path limit, so longer names are
+// accepted here.
 OsError RemoveFile(const std::string& name) {
   std::wstring wide;
-  if (const int error = SystemName(name, wide)) return error;
+  if (const int error = OwnFileName(name, wide)) return error;
   return DeleteFileW(wide.c_str()) ? 0 : static_cast<OsError>(GetLastError());
 }
 
 // One call that replaces the target and returns only once the move is on
-// the disk; on failure the target is as it was.
+// the disk; on failure the target is as it was. The source, a file of our
+// own, may pass the path limit; the target may not.
 OsError RenameReplacing(const std::string& from, const std::string& to) {
   std::wstring wide_from;
   std::wstring wide_to;
-  if (const int error = SystemName(from, wide_from)) return error;
+  if (const int error = OwnFileName(from, wide_from)) return error;
   if (const int error = SystemName(to, wide_to)) return error;
   return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)

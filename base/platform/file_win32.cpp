@@ -3,8 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/platform/wide_win32.h"
 
@@ -26,6 +31,38 @@ bool AcceptedKind(HANDLE handle) {
   DWORD mode = 0;
   if (type == FILE_TYPE_CHAR) return !GetConsoleMode(handle, &mode);
   return type == FILE_TYPE_DISK;
+}
+
+// A name of at most 15 characters for a file of our own, new at each call
+// within the process and unlikely to be another process's.
+std::wstring ShortTemporaryName() {
+  static std::atomic<unsigned> counter{0};
+  const unsigned serial =
+      (counter.fetch_add(1) * 0x9E3779B9u) ^ GetTickCount() ^ (GetCurrentProcessId() << 16);
+  wchar_t name[16];
+  std::swprintf(name, std::size(name), L"~mf%08X.tmp", serial);
+  return name;
+}
+
+bool SetDeletePending(HANDLE handle, bool pending) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = pending ? TRUE : FALSE;
+  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
+}
+
+// Renames the file of an open handle, which needs DELETE access; a file of
+// that name is not replaced.
+bool RenameOpenFile(HANDLE handle, const std::wstring& name) {
+  const std::size_t name_bytes = name.size() * sizeof(wchar_t);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(name_bytes);
+  std::memcpy(rename->FileName, name.data(), name_bytes);
+  return SetFileInformationByHandle(handle, FileRenameInfo, rename,
+                                    static_cast<DWORD>(buffer.size())) != 0;
 }
 
 }  // namespace
@@ -75,13 +112,58 @@ OsError File::CreateNew(const std::string& name, File& out) {
   return Open(name, GENERIC_WRITE, CREATE_NEW, out);
 }
 
-// A file without a name exists on no Windows file system.
-OsError File::CreateUnnamed(const std::string&, File&) {
-  return ERROR_NOT_SUPPORTED;
+// Windows has no file without a name: the nearest is a file under a
+// short name of its own that the system deletes when its last handle is
+// closed, the program's death included. The disposition is set at once
+// after the creation; a system that refuses it gets no such file.
+OsError File::CreateUnnamed(const std::string& folder, File& out) {
+  std::wstring wide_folder;
+  if (!ToWide(folder, wide_folder)) return ERROR_INVALID_NAME;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring name;
+    if (const int error = OwnFileName(wide_folder + ShortTemporaryName(), name)) return error;
+    HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS) continue;
+      return static_cast<OsError>(error);
+    }
+    if (!SetDeletePending(handle, true)) {
+      const DWORD error = GetLastError();
+      CloseHandle(handle);
+      DeleteFileW(name.c_str());
+      return static_cast<OsError>(error);
+    }
+    out = File();
+    out.handle_ = handle;
+    return 0;
+  }
+  return ERROR_FILE_EXISTS;
 }
 
-OsError File::LinkAs(const std::string&) {
-  return handle_ == nullptr ? ERROR_INVALID_HANDLE : ERROR_NOT_SUPPORTED;
+// Renames the open file while it is still marked for deletion, so that a
+// death meanwhile leaves nothing, then clears the mark; a system that
+// renames no file so marked gets the mark cleared first. On failure the
+// file stays one that vanishes when closed.
+OsError File::LinkAs(const std::string& name) {
+  if (handle_ == nullptr) return ERROR_INVALID_HANDLE;
+  std::wstring wide;
+  if (const int error = OwnFileName(name, wide)) return error;
+  HANDLE handle = static_cast<HANDLE>(handle_);
+  if (!RenameOpenFile(handle, wide)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS) return kNameTaken;
+    if (!SetDeletePending(handle, false)) return static_cast<OsError>(GetLastError());
+    if (!RenameOpenFile(handle, wide)) {
+      const DWORD second = GetLastError();
+      SetDeletePending(handle, true);
+      return second == ERROR_ALREADY_EXISTS ? kNameTaken : static_cast<OsError>(second);
+    }
+    return 0;
+  }
+  return SetDeletePending(handle, false) ? 0 : static_cast<OsError>(GetLastError());
 }
 
 bool File::IsOpen() const noexcept {

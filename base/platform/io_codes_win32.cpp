@@ -9,6 +9,7 @@ int IoCodeFromOsError(OsError error) {
     case 145:  // directory not empty
     case 183:  // already exists
       return 5;
+    case 39:   // handle disk full
     case 112:  // disk full
       return 101;
     case 206:  // file name or extension too long

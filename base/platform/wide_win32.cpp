@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <utility>
 
 namespace mf::platform {
 
@@ -27,6 +28,35 @@ int SystemName(const std::string& name, std::wstring& out) {
   const DWORD size = GetFullPathNameW(out.c_str(), 0, nullptr, nullptr);
   if (size == 0) return static_cast<int>(GetLastError());
   return size > MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : 0;
+}
+
+int OwnFileName(const std::string& name, std::wstring& out) {
+  std::wstring wide;
+  if (!ToWide(name, wide)) return ERROR_INVALID_NAME;
+  return OwnFileName(wide, out);
+}
+
+int OwnFileName(const std::wstring& name, std::wstring& out) {
+  out.clear();
+  if (name.empty()) return ERROR_PATH_NOT_FOUND;
+  if (name.rfind(L"\\\\?\\", 0) == 0) {
+    out = name;
+    return 0;
+  }
+  std::wstring full(GetFullPathNameW(name.c_str(), 0, nullptr, nullptr), L'\0');
+  if (full.empty()) return static_cast<int>(GetLastError());
+  const DWORD size =
+      GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (size == 0 || size >= full.size()) return ERROR_FILENAME_EXCED_RANGE;
+  full.resize(size);
+  if (full.size() < MAX_PATH) {
+    out = std::move(full);
+  } else if (full.rfind(L"\\\\", 0) == 0) {
+    out = L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share\...
+  } else {
+    out = L"\\\\?\\" + full;
+  }
+  return 0;
 }
 
 std::string FromWide(const std::wstring& text) {

@@ -14,6 +14,11 @@ bool ToWide(const std::string& text, std::wstring& out);
 // do not declare themselves long-path aware, enforced here so that every
 // Windows version and Wine alike report a path too long.
 int SystemName(const std::string& name, std::wstring& out);
+// The UTF-16 name of a file of our own (the grid save's temporary file),
+// which may pass the limit while its folder fits: its full path, in the
+// \\?\ form when it is MAX_PATH characters or longer. 0 or the error.
+int OwnFileName(const std::string& name, std::wstring& out);
+int OwnFileName(const std::wstring& name, std::wstring& out);
 // The UTF-8 form of a UTF-16 text; an unpaired surrogate becomes U+FFFD.
 std::string FromWide(const std::wstring& text);
 

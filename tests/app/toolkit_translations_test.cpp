@@ -15,9 +15,6 @@ QString ScrollBarMenuEntry() {
 TEST(ToolkitTranslationsTest, FrenchLoadsTheToolkitsStringsAndRemovingItRestoresThem) {
   {
     const std::unique_ptr<QTranslator> french = InstallToolkitTranslation(QLocale(QLocale::French));
-#ifdef _WIN32
-    if (!french) GTEST_SKIP() << "the Windows build ships no Qt translations";
-#endif
     ASSERT_NE(french, nullptr) << "Qt's French translation is not installed";
     EXPECT_EQ(ScrollBarMenuEntry(), QString::fromUtf8("Défiler jusqu'ici"));
   }

@@ -137,7 +137,7 @@ TEST_F(GridFileSave, AWriteThatFailsPartWayLeavesTheOldFileAsItWas) {
   int writes = 0;
   platform::SetWriteHook([&writes](platform::File& file, const void* data, std::size_t size) {
     if (++writes < 3) return file.WriteDirect(data, size);
-    return platform::IoResult{size / 2, ENOSPC};
+    return platform::IoResult{size / 2, EIO};
   });
   try {
     SaveToFile(grid_, file_);
@@ -177,8 +177,7 @@ TEST_F(GridFileSave, AFailureThatTheSecondTryOvercomesIsNotReported) {
 // temporary file beside it.
 TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
 #ifdef _WIN32
-  GTEST_SKIP() << "Windows has no fork nor unnamed files: a process killed there mid-save "
-                  "leaves the old file whole but its named temporary file beside it";
+  GTEST_SKIP() << "Windows has no fork: the Windows suite kills the save in a child process";
 #else
   const std::string old_bytes = "previous grid file\r\n";
   TRandomSource random([] { return 7u; });

@@ -229,7 +229,7 @@ TEST_F(FailingWrites, AWriteErrorIsReportedAndTheStoreStaysModified) {
   store.SetFilename(name);
   store.SetValue("a", "1");
   platform::SetWriteHook([](platform::File&, const void*, std::size_t) {
-    return platform::IoResult{0, ENOSPC};
+    return platform::IoResult{0, EIO};
   });
   try {
     store.Flush();

@@ -112,7 +112,8 @@ TEST(XmlFileOutput, ADeviceIsWrittenIntoNeverReplaced) {
     GTEST_SKIP() << "no device nodes can be made here";
   }
   EXPECT_EQ(FlushTo(null_device), "");
-  EXPECT_EQ(FlushTo(full_device), "Unable to write file \"" + full_device + "\"");
+  // A full device is a full disk, reported as a file that cannot be made.
+  EXPECT_EQ(FlushTo(full_device), "Unable to create file \"" + full_device + "\"");
   for (const std::string& device : {null_device, full_device}) {
     EXPECT_TRUE(std::filesystem::is_character_file(device)) << device;
   }

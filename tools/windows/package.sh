@@ -5,8 +5,10 @@
 #   tools/windows/package.sh BUILD_FOLDER DIST_FOLDER
 #
 # DIST_FOLDER/monformulaire-win64/ holds monformulaire.exe, the Qt DLLs, the
-# platform plugin (and the style plugin), the mingw runtime DLLs, and
-# nothing else; DIST_FOLDER/monformulaire-win64.zip holds that folder.
+# platform plugin (and the style plugin), the mingw runtime DLLs, Qt's
+# French strings (translations/) and the licences of all (LICENSES/), and
+# nothing else; DIST_FOLDER/monformulaire-win64.zip holds that folder and
+# DIST_FOLDER/monformulaire-VERSION-win64.msi installs it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -40,7 +42,13 @@ fi
 gcc_dir=$(dirname "$("$triplet-g++-posix" -print-libgcc-file-name)")
 cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "/usr/$triplet/lib/libwinpthread-1.dll" \
   "$folder/"
-find "$folder" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded
+# -p keeps each file's own PE time stamp: strip would write today's.
+find "$folder" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded -p
+# Qt's own strings in French, found beside the program.
+mkdir -p "$folder/translations"
+cp /usr/share/qt6/translations/qtbase_fr.qm "$folder/translations/"
+"$root/tools/windows/licenses.sh" "$folder"
+python3 "$root/tools/windows/check_licenses.py" "$folder"
 
 # Every DLL that a file of the folder needs is in the folder or is Windows'
 # own: one that Wine has too, or an API set (api-ms-win-*), which Windows'
@@ -71,3 +79,9 @@ find "$folder" -exec touch -h -d "@$epoch" {} +
 (cd "$dist" && find monformulaire-win64 | LC_ALL=C sort |
   TZ=UTC zip -qX -@ monformulaire-win64.zip)
 echo "== $folder ($(du -sh "$folder" | cut -f1)), $folder.zip ($(du -h "$folder.zip" | cut -f1))"
+
+version=$(sed -n 's/^project(MonFormulaire VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+msi=$dist/monformulaire-$version-win64.msi
+SOURCE_DATE_EPOCH=$epoch "$root/tools/windows/make-msi.sh" "$folder" "$version.0" \
+  "$build/app/windows/MAINICON.ico" "$msi"
+echo "== $msi ($(du -h "$msi" | cut -f1))"

@@ -72,3 +72,10 @@ export WINEPATH=$winepath
 # window need.
 echo "== Tests under Wine"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tools/windows/wine-tests.sh" "$build/target"
+
+# The installer that make windows left in dist/, under Wine (about a minute).
+if ls "$root"/dist/monformulaire-*-win64.msi >/dev/null 2>&1; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tools/windows/msi-wine-test.sh" "$root/dist" "$build/msi"
+else
+  echo "== No installer in dist/ (make windows makes it): the install test under Wine is skipped"
+fi

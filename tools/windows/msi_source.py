@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Writes the WiX source of the installer for a program folder.
+
+    msi_source.py FOLDER VERSION ICON > monformulaire.wxs
+
+FOLDER and ICON are relative to the folder where wixl runs, as it wants.
+
+Every file of FOLDER is installed under Program Files\\Mon Formulaire, in
+the same subfolders. Identifiers and GUIDs follow from the version and the
+files' paths alone, so that the same folder gives the same source: the
+product and package codes change with the version, the upgrade code never,
+and a file's component code stays the same across versions.
+"""
+import os
+import sys
+import uuid
+from xml.sax.saxutils import quoteattr
+
+# Fixed for the product's whole life: a newer version finds and replaces
+# an older one through it.
+UPGRADE_CODE = "6F1C8B2E-4D3A-4E57-9A0B-3C2D1E0F9A41"
+NAMESPACE = uuid.UUID(UPGRADE_CODE)
+MANUFACTURER = "Mon Formulaire"
+NAME = "Mon Formulaire"
+
+
+def guid(*parts):
+    return str(uuid.uuid5(NAMESPACE, "/".join(parts))).upper()
+
+
+def identifier(prefix, path):
+    return prefix + "_" + guid(prefix, path).replace("-", "")[:24]
+
+
+def tree(folder):
+    """{relative folder: [relative file, ...]}, sorted."""
+    files = {}
+    for root, dirs, names in os.walk(folder):
+        dirs.sort()
+        relative = os.path.relpath(root, folder).replace(os.sep, "/")
+        relative = "" if relative == "." else relative
+        files[relative] = sorted(
+            (relative + "/" + n) if relative else n for n in names)
+    return files
+
+
+def directory_xml(files, relative, source, indent):
+    pad = " " * indent
+    out = []
+    for path in files[relative]:
+        component = identifier("c", path)
+        out.append(
+            f'{pad}<Component Id="{component}" Guid="{guid("component", path)}">')
+        out.append(
+            f'{pad}  <File Id="{identifier("f", path)}" KeyPath="yes" '
+            f'Source={quoteattr(source + "/" + path)}/>')
+        out.append(f'{pad}</Component>')
+    for sub in sorted(k for k in files if k and os.path.dirname(k) == relative):
+        out.append(f'{pad}<Directory Id="{identifier("d", sub)}" '
+                   f'Name={quoteattr(os.path.basename(sub))}>')
+        out.extend(directory_xml(files, sub, source, indent + 2))
+        out.append(f'{pad}</Directory>')
+    return out
+
+
+def components(files):
+    return [identifier("c", path) for k in sorted(files) for path in files[k]]
+
+
+def main():
+    folder, version, icon = sys.argv[1], sys.argv[2], sys.argv[3]
+    files = tree(folder)
+    refs = "\n".join(f'      <ComponentRef Id="{c}"/>' for c in components(files))
+    program = "\n".join(directory_xml(files, "", folder, 10))
+    print(f'''<?xml version="1.0" encoding="utf-8"?>
+<Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
+  <Product Id="{guid("product", version)}" Name="{NAME}" Language="1036" Codepage="1252"
+           Version="{version}" Manufacturer="{MANUFACTURER}" UpgradeCode="{UPGRADE_CODE}">
+    <Package Id="{guid("package", version)}" InstallerVersion="500" Compressed="yes"
+             InstallScope="perMachine" SummaryCodepage="1252"
+             Description="{NAME} {version}" Manufacturer="{MANUFACTURER}"/>
+    <Media Id="1" Cabinet="monformulaire.cab" EmbedCab="yes"/>
+    <MajorUpgrade DowngradeErrorMessage="A newer version of {NAME} is already installed."/>
+
+    <Icon Id="monformulaire.ico" SourceFile={quoteattr(icon)}/>
+    <Property Id="ARPPRODUCTICON" Value="monformulaire.ico"/>
+    <Property Id="ARPNOMODIFY" Value="1"/>
+    <Property Id="ARPNOREPAIR" Value="1"/>
+
+    <Directory Id="TARGETDIR" Name="SourceDir">
+      <Directory Id="ProgramFiles64Folder">
+        <Directory Id="INSTALLFOLDER" Name="{NAME}">
+{program}
+        </Directory>
+      </Directory>
+      <Directory Id="ProgramMenuFolder"/>
+      <Directory Id="PersonalFolder">
+        <Directory Id="WORKFOLDER" Name="{NAME}"/>
+      </Directory>
+    </Directory>
+
+    <!-- The Start-menu entry, started in a folder under the user's Documents
+         that the install makes and the uninstall removes when it is empty. -->
+    <DirectoryRef Id="ProgramMenuFolder">
+      <Component Id="StartMenuEntry" Guid="{guid("component", "start-menu")}">
+        <Shortcut Id="ProgramShortcut" Name="{NAME}" Description="{NAME}"
+                  Target="[INSTALLFOLDER]monformulaire.exe" WorkingDirectory="WORKFOLDER"
+                  Icon="monformulaire.ico" IconIndex="0"/>
+        <RegistryValue Root="HKCU" Key="Software\\{MANUFACTURER}\\{NAME}" Name="shortcut"
+                       Type="integer" Value="1" KeyPath="yes"/>
+      </Component>
+    </DirectoryRef>
+    <DirectoryRef Id="WORKFOLDER">
+      <Component Id="WorkFolder" Guid="{guid("component", "work-folder")}">
+        <CreateFolder/>
+        <RemoveFolder Id="RemoveWorkFolder" On="uninstall"/>
+        <RegistryValue Root="HKCU" Key="Software\\{MANUFACTURER}\\{NAME}" Name="workfolder"
+                       Type="integer" Value="1" KeyPath="yes"/>
+      </Component>
+    </DirectoryRef>
+
+    <Feature Id="Program" Level="1" Title="{NAME}">
+{refs}
+      <ComponentRef Id="StartMenuEntry"/>
+      <ComponentRef Id="WorkFolder"/>
+    </Feature>
+  </Product>
+</Wix>''')
+
+
+if __name__ == "__main__":
+    main()
