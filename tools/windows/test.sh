@@ -14,7 +14,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${JOBS:-2}
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
-qt=${MF_QT_WIN64:-${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire/qt-6.4.2-win64}
+. "$root/tools/windows/qt-prefix.sh"
+qt_prefix_find
 
 "$root/tools/install-deps.sh" windows
 
@@ -30,10 +31,13 @@ if [ ! -f "$gtest/.complete" ]; then
   touch "$gtest/.complete"
 fi
 
-# The window is built when Qt for Windows is in the cache.
-if [ -f "$qt/.complete" ]; then
+# The window is built when Qt for Windows is at hand; a prefix that lacks
+# part of what the window needs is refused.
+if qt_prefix_present; then
+  qt_line=$(qt_prefix_check) || { echo "$qt_line"; exit 1; }
+  echo "== $qt_line"
   app=ON
-  echo "== Qt for Windows found in $qt: the window's suite and the end-to-end run are included"
+  echo "   the window's suite and the end-to-end runs are included"
 else
   app=OFF
   echo "== No Qt for Windows in $qt (make windows builds it, about half an hour):" \
