@@ -18,7 +18,8 @@ run_packages=(
   qt6-base-dev qt6-translations-l10n
 )
 
-# Tests under a virtual display, benchmarks against other XML libraries,
+# Tests under a virtual display (the program driven by X input, with and
+# without a window manager), benchmarks against other XML libraries,
 # libFuzzer, and the checks of the .deb package and its desktop files.
 dev_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -26,6 +27,7 @@ dev_packages=(
   clang libclang-rt-14-dev
   libexpat1-dev libxml2-dev libpugixml-dev
   dpkg-dev file appstream desktop-file-utils groff-base
+  python3 xdotool xclip x11-utils openbox imagemagick
 )
 
 windows_packages=(
@@ -35,7 +37,7 @@ windows_packages=(
   googletest
   qt6-base-dev qt6-base-dev-tools
   dpkg-dev xz-utils zip fonts-dejavu-core python3
-  icoutils imagemagick xdotool
+  icoutils imagemagick xdotool xclip x11-utils openbox
 )
 
 case "${1:-dev}" in
