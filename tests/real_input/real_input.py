@@ -228,16 +228,30 @@ class Program:
                     'started once more')
         # Painted and ready for input once the X focus is in the window.
         time.sleep(self.platform.settle_seconds)
-        if self.display.manager == 'none':
-            wait_for('the X focus in the window', self.focused)
-        else:
-            wait_for('the X focus in the window', self.focused, 10)
         self.origin = self.platform.client_origin(self.display, self.window)
+        try:
+            wait_for('the X focus in the window', self.focused, 3)
+        except StepFailed:
+            # Without a window manager nothing may give it the focus: a user
+            # moves the pointer into the window, or clicks on its empty part.
+            log('   the window lacks the X focus: the pointer goes to its empty part')
+            self.display.x(['xdotool', 'mousemove', *map(str, self.at(900, 500))], check=True)
+            time.sleep(0.3)
+            if not self.focused():
+                log('   still no focus: a click there')
+                self.display.click(*self.at(900, 500))
+            wait_for('the X focus in the window after a click', self.focused, 5)
 
     def focused(self):
-        focus = self.display.x(['xdotool', 'getwindowfocus']).strip()
-        return focus.isdigit() and int(focus) in self.platform.focus_windows(self.display,
-                                                                              self.window)
+        windows = self.platform.focus_windows(self.display, self.window)
+        focus = self.display.x(['xdotool', 'getwindowfocus', '-f']).strip()
+        if focus == '1':
+            # PointerRoot, what an X server without a window manager keeps:
+            # keys go to the window under the pointer.
+            pointer = self.display.x(['xdotool', 'getmouselocation', '--shell'])
+            found = re.search(r'WINDOW=(\d+)', pointer)
+            return bool(found) and int(found.group(1)) in windows
+        return focus.isdigit() and int(focus) in windows
 
     def alive(self):
         return self.process.poll() is None
@@ -330,6 +344,12 @@ class Linux:
     def after_kill(self):
         pass
 
+    def prepare(self, display):
+        pass
+
+    def finish(self, display):
+        pass
+
 
 class Wine:
     name = 'wine'
@@ -345,6 +365,22 @@ class Wine:
     def env(self, display):
         return dict(display.env, WINEPREFIX=self.prefix, WINEDEBUG='-all',
                     WINEDLLOVERRIDES='mscoree,mshtml=', LANG='C.UTF-8')
+
+    def prepare(self, display):
+        # A prefix of its own; its server and services are started again on
+        # each display, so that the clipboard and the desktop follow it.
+        env = self.env(display)
+        subprocess.run(['wineserver', '-k'], env=env, capture_output=True, timeout=60)
+        subprocess.run(['wineserver', '-w'], env=env, capture_output=True, timeout=60)
+        if not os.path.exists(os.path.join(self.prefix, 'system.reg')):
+            log('   Wine prefix (about 15 s)')
+            subprocess.run(['wineboot', '-i'], env=env, capture_output=True, timeout=300)
+            subprocess.run(['wineserver', '-w'], env=env, capture_output=True, timeout=120)
+        subprocess.run([self.wine, 'cmd', '/c', 'exit'], env=env, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=120)
+
+    def finish(self, display):
+        subprocess.run(['wineserver', '-k'], env=self.env(display), capture_output=True, timeout=60)
 
     def probe_lines(self, display, *arguments):
         result = subprocess.run([self.wine, self.probe, *arguments], env=self.env(display),
@@ -488,7 +524,7 @@ def session_steps(program, results, label):
         wanted = ''.join(row + '\r\n' for row in rows)
         expect(text == wanted or text == wanted.replace('\r\n', '\n'),
                f'clipboard {text[:60]!r}..., expected {wanted[:60]!r}...')
-        state['clipboard_line_end'] = 'CR LF' if '\r\n' in text else 'LF'
+        log('   the X clipboard ends rows with ' + ('CR LF' if '\r\n' in text else 'LF'))
 
     def arrow_labels_columns():
         before = program.file('Grille.XML')
@@ -611,8 +647,9 @@ def main():
     if options.linux:
         platforms.append(Linux(os.path.abspath(options.linux)))
     if options.wine:
+        prefix = os.path.abspath(options.prefix or os.path.join(out, 'wineprefix'))
         platforms.append(Wine(options.wine[0], os.path.abspath(options.wine[1]),
-                              options.probe and os.path.abspath(options.probe), options.prefix))
+                              os.path.abspath(options.probe), prefix))
     suite = Suite(out)
     saved = {}
     started = time.monotonic()
@@ -621,6 +658,7 @@ def main():
             label = f'{platform.name}-{manager}'
             display = Display(manager)
             try:
+                platform.prepare(display)
                 results = os.path.join(out, label)
                 shutil.rmtree(results, ignore_errors=True)
                 os.makedirs(results)
@@ -644,6 +682,7 @@ def main():
                     if os.path.exists(path):
                         saved.setdefault(name, []).append((label, open(path, 'rb').read()))
             finally:
+                platform.finish(display)
                 display.close()
     for name, copies in saved.items():
         first_label, first = copies[0]
