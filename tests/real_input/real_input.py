@@ -4,8 +4,8 @@ through xdotool) in a virtual X display of its own, with and without a
 window manager. The same user steps run the Linux program on Qt's xcb
 platform and the Windows program under Wine.
 
-  real_input.py OUT_FOLDER [--linux PROGRAM] [--wine WINE EXE [--probe PROBE_EXE]]
-                [--managers none,openbox]
+  real_input.py OUT_FOLDER [--linux PROGRAM] [--wine WINE EXE --probe PROBE_EXE]
+                [--prefix WINEPREFIX] [--managers none,openbox] [--linux-managers none]
 
 Each run works in an empty scratch folder. Screenshots of the window and of
 the error dialog, and the files each run wrote, are left in OUT_FOLDER; a
@@ -314,6 +314,7 @@ COL_WIDTH = 64
 
 class Linux:
     name = 'linux'
+    x_line_end = '\r\n'
     start_seconds = 20
     settle_seconds = 0.5
 
@@ -353,6 +354,8 @@ class Linux:
 
 class Wine:
     name = 'wine'
+    # Wine hands text to the X clipboard with LF line ends.
+    x_line_end = '\n'
     start_seconds = 40
     settle_seconds = 2.0
 
@@ -522,7 +525,7 @@ def session_steps(program, results, label):
         cells = state['filled']
         rows = ['\t'.join(cells[(col, row)] for col in range(1, 4)) for row in range(1, 51)]
         wanted = ''.join(row + '\r\n' for row in rows)
-        expect(text == wanted or text == wanted.replace('\r\n', '\n'),
+        expect(text in (wanted, wanted.replace('\r\n', program.platform.x_line_end)),
                f'clipboard {text[:60]!r}..., expected {wanted[:60]!r}...')
         log('   the X clipboard ends rows with ' + ('CR LF' if '\r\n' in text else 'LF'))
 
@@ -638,6 +641,7 @@ def main():
     parser.add_argument('--probe')
     parser.add_argument('--prefix')
     parser.add_argument('--managers', default='none,openbox')
+    parser.add_argument('--linux-managers', help='the Linux runs\' managers, if others')
     options = parser.parse_args()
     out = os.path.abspath(options.out)
     os.makedirs(out, exist_ok=True)
@@ -654,7 +658,10 @@ def main():
     saved = {}
     started = time.monotonic()
     for platform in platforms:
-        for manager in options.managers.split(','):
+        managers = options.managers
+        if platform.name == 'linux' and options.linux_managers:
+            managers = options.linux_managers
+        for manager in managers.split(','):
             label = f'{platform.name}-{manager}'
             display = Display(manager)
             try:
