@@ -413,6 +413,10 @@ class Wine:
         pass
 
 
+# Steps that only look: the steps after them still run when they fail.
+LOOKS_ONLY = {'the grid keeps its row colours while the dialog is open'}
+
+
 class Suite:
     def __init__(self, out):
         self.out = out
@@ -431,6 +435,8 @@ class Suite:
                 signal.alarm(0)
                 self.failures.append(f'{self.step}: {failure}')
                 log(f'FAILED {self.step}: {failure}')
+                if isinstance(failure, StepFailed) and name in LOOKS_ONLY:
+                    continue
                 return False
             signal.alarm(0)
             log(f'   ok   {name} ({time.monotonic() - started:.1f} s)')
@@ -481,6 +487,8 @@ def session_steps(program, results, label):
         display.screenshot(os.path.join(shots, 'dialog.png'),
                            (box[0] - left, box[1] - top, box[2] + left + right,
                             box[3] + top + bottom))
+
+    def rows_keep_their_colours():
         display.screenshot(os.path.join(shots, 'screen-inactive.png'))
         x, top_y, bottom_y = state['strip']
         inactive = pixel_column(os.path.join(shots, 'screen-inactive.png'), x, top_y, bottom_y)
@@ -579,6 +587,7 @@ def session_steps(program, results, label):
             ('Tab, Space: Sauvegarder XML', tab_space_saves_xml),
             ('Tab, Return: Sauvegarder CSV', tab_return_saves_csv),
             ('Tab, Space: Charger CSV of a missing file opens the dialog', tab_space_opens_dialog),
+            ('the grid keeps its row colours while the dialog is open', rows_keep_their_colours),
             ('the dialog text read from the window', dialog_reads_its_text),
             ('Alt+O answers OK, the window stays', alt_o_answers_ok),
             ('Tab to Remplissage, Space, Tab to Sauvegarder XML: the fill', tab_tab_space_fills),
