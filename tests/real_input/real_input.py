@@ -269,7 +269,6 @@ class Program:
             except ProcessLookupError:
                 pass
             self.process.wait(10)
-        self.platform.after_kill()
 
     def at(self, x, y):
         """Screen point of a client-area point of the main window."""
@@ -342,9 +341,6 @@ class Linux:
         text = wait_for('the dialog text on the clipboard', program.display.clipboard, 5)
         return text.replace('\n', '\r\n')
 
-    def after_kill(self):
-        pass
-
     def prepare(self, display):
         pass
 
@@ -409,17 +405,13 @@ class Wine:
         texts = [line[6:] for line in lines if line.startswith('text: ')]
         return '\n'.join(texts) if texts else ''
 
-    def after_kill(self):
-        pass
-
 
 # Steps that only look: the steps after them still run when they fail.
 LOOKS_ONLY = {'the grid keeps its row colours while the dialog is open'}
 
 
 class Suite:
-    def __init__(self, out):
-        self.out = out
+    def __init__(self):
         self.failures = []
         self.step = None
 
@@ -663,7 +655,7 @@ def main():
         prefix = os.path.abspath(options.prefix or os.path.join(out, 'wineprefix'))
         platforms.append(Wine(options.wine[0], os.path.abspath(options.wine[1]),
                               os.path.abspath(options.probe), prefix))
-    suite = Suite(out)
+    suite = Suite()
     saved = {}
     started = time.monotonic()
     for platform in platforms:
@@ -686,7 +678,7 @@ def main():
                     folder = tempfile.mkdtemp(prefix='mf-real-input-')
                     program = Program(platform, display, folder, results)
                     try:
-                        ok = suite.run(f'{label}, {run_name}', steps(program), )
+                        ok = suite.run(f'{label}, {run_name}', steps(program))
                     finally:
                         program.kill()
                     if ok:
