@@ -220,12 +220,14 @@ class Program:
                                        self.platform.start_seconds, 0.25)
                 break
             except StepFailed as failure:
+                # Under Wine a start now and then brings no window (the
+                # program still runs, or has ended with status 1).
                 status = self.process.poll()
                 self.kill()
-                if attempt == 2 or status not in (None, 0):
+                if attempt == 2:
                     raise StepFailed(f'{failure} (exit status {status})')
-                log(f'   no window after {self.platform.start_seconds} s; the program is '
-                    'started once more')
+                log(f'   no window after {self.platform.start_seconds} s (exit status {status}); '
+                    'the program is started once more')
         # Painted and ready for input once the X focus is in the window.
         time.sleep(self.platform.settle_seconds)
         self.origin = self.platform.client_origin(self.display, self.window)
