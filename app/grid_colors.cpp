@@ -58,7 +58,10 @@ GridColors GridColorsFrom(const QPalette& palette) {
   const QColor text = palette.color(QPalette::Text);
   GridColors colors;
   colors.data = Readable(base, text);
-  colors.alternate = Readable(Mix(base, palette.color(QPalette::Highlight), kAlternateTint), text);
+  // The tint comes from the active group: alternate rows keep their colour
+  // while the window is inactive, where some systems grey out Highlight.
+  const QColor tint = palette.color(QPalette::Active, QPalette::Highlight);
+  colors.alternate = Readable(Mix(base, tint, kAlternateTint), text);
   colors.header = Readable(palette.color(QPalette::Button), palette.color(QPalette::ButtonText));
   colors.selected =
       Readable(palette.color(QPalette::Highlight), palette.color(QPalette::HighlightedText));

@@ -18,7 +18,8 @@ run_packages=(
   qt6-base-dev qt6-translations-l10n
 )
 
-# Tests under a virtual display, benchmarks against other XML libraries,
+# Tests under a virtual display (the program driven by X input, with and
+# without a window manager), benchmarks against other XML libraries,
 # libFuzzer, the checks of the .deb package and its desktop files, static
 # analysis, the comparison of two builds, and a FUSE mount without unnamed
 # files for the save's tests.
@@ -29,6 +30,7 @@ dev_packages=(
   libexpat1-dev libxml2-dev libpugixml-dev
   dpkg-dev file appstream desktop-file-utils groff-base
   lintian clang-tidy cppcheck diffoscope-minimal
+  python3 xdotool xclip x11-utils openbox imagemagick
 )
 
 windows_packages=(
@@ -38,7 +40,7 @@ windows_packages=(
   googletest
   qt6-base-dev qt6-base-dev-tools
   dpkg-dev xz-utils zip fonts-dejavu-core python3 qt6-translations-l10n wixl msitools
-  icoutils imagemagick xdotool
+  icoutils imagemagick xdotool xclip x11-utils openbox
 )
 
 case "${1:-dev}" in

@@ -99,6 +99,20 @@ TEST_F(GridColorsTest, TheLightDefaultKeepsAPaleBlueAlternateRowAndSilverLines) 
   EXPECT_TRUE(near(colors.data_line, 0xC0C0C0, 4)) << colors.data_line.name().toStdString();
 }
 
+// Windows greys out Highlight in the inactive group; the alternate rows must
+// not follow it (a dialog open or another program in front).
+TEST(GridColorsFocusTest, AlternateRowsKeepTheirColourWhileTheWindowIsInactive) {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0x0078D7));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xF0F0F0));
+  palette.setCurrentColorGroup(QPalette::Active);
+  const QColor active = GridColorsFrom(palette).alternate.background;
+  palette.setCurrentColorGroup(QPalette::Inactive);
+  const GridColors inactive = GridColorsFrom(palette);
+  EXPECT_EQ(inactive.alternate.background.name(), active.name());
+  EXPECT_NE(inactive.alternate.background.name(), inactive.data.background.name());
+}
+
 TEST(ContrastRatioTest, MatchesKnownPairs) {
   EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 0.01);
   EXPECT_NEAR(ContrastRatio(Qt::white, Qt::white), 1.0, 0.001);

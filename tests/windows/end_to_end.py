@@ -56,10 +56,19 @@ def check(condition, what):
 
 
 def run(label, command, script, env=None):
-    folder = tempfile.mkdtemp(prefix='mf-e2e-')
-    scratch.append(folder)
-    result = subprocess.run(command, cwd=folder, input=script.encode(), capture_output=True,
-                            timeout=180, env=env)
+    # Under Wine a start now and then brings no window, and the run then
+    # hangs: it is started once more, in a fresh folder, and the log says so.
+    for attempt in (1, 2):
+        folder = tempfile.mkdtemp(prefix='mf-e2e-')
+        scratch.append(folder)
+        try:
+            result = subprocess.run(command, cwd=folder, input=script.encode(),
+                                    capture_output=True, timeout=90, env=env)
+            break
+        except subprocess.TimeoutExpired:
+            if attempt == 2:
+                raise
+            print(f'== {label}: no end after 90 s (no window?); started once more')
     lines = result.stdout.decode('utf-8', 'replace').splitlines()
     print(f'== {label}, in {folder}: exit status {result.returncode}')
     for line in lines:

@@ -15,9 +15,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 dist=$(mkdir -p "$2" && cd "$2" && pwd)
 jobs=${JOBS:-2}
-qt=${MF_QT_WIN64:-${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire/qt-6.4.2-win64}
+. "$root/tools/windows/qt-prefix.sh"
+qt_prefix_find
 triplet=x86_64-w64-mingw32
-[ -f "$qt/.complete" ] || { echo "no Qt for Windows in $qt: run tools/windows/build-qt.sh"; exit 1; }
+qt_prefix_present || { echo "no Qt for Windows in $qt: run tools/windows/build-qt.sh"; exit 1; }
+qt_prefix_check
 
 echo "== monformulaire.exe"
 start=$(date +%s)

@@ -14,7 +14,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${JOBS:-2}
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
-qt=${MF_QT_WIN64:-${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire/qt-6.4.2-win64}
+. "$root/tools/windows/qt-prefix.sh"
+qt_prefix_find
 
 "$root/tools/install-deps.sh" windows
 
@@ -30,33 +31,45 @@ if [ ! -f "$gtest/.complete" ]; then
   touch "$gtest/.complete"
 fi
 
-# The window is built when Qt for Windows is in the cache.
-if [ -f "$qt/.complete" ]; then
+# The window is built when Qt for Windows is at hand; a prefix that lacks
+# part of what the window needs is refused.
+if qt_prefix_present; then
+  qt_line=$(qt_prefix_check) || { echo "$qt_line"; exit 1; }
+  echo "== $qt_line"
   app=ON
-  echo "== Qt for Windows found in $qt: the window's suite and the end-to-end run are included"
+  echo "   the window's suite and the end-to-end runs are included"
 else
   app=OFF
   echo "== No Qt for Windows in $qt (make windows builds it, about half an hour):" \
-    "the window's suite and the end-to-end run are skipped"
+    "the window's suite and the end-to-end runs are skipped"
 fi
 qt_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
 # The Linux xmlcheck, whose messages the Windows one must repeat byte for
-# byte, and the Linux build of the scripted program, whose files the Windows
-# one must write byte for byte.
+# byte, and the Linux builds of the program and of the scripted program,
+# whose files the Windows ones must write byte for byte.
 echo "== Linux references"
 host_targets=(xmlcheck)
-[ $app = ON ] && host_targets+=(monformulaire_scripted)
+[ $app = ON ] && host_targets+=(monformulaire monformulaire_scripted)
 cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF \
   -DMF_BUILD_APP=$app -DMF_BUILD_SCRIPTED_PROGRAM=$app >/dev/null
 cmake --build "$build/host" -j"$jobs" --target "${host_targets[@]}"
+
+# The program as it is shipped, dist/monformulaire-win64, which the suite
+# that drives it through the X server runs.
+dist_options=()
+if [ $app = ON ]; then
+  "$root/tools/windows/package.sh" "$build/app" "$root/dist"
+  dist_options=(-DMF_WINDOWS_DIST="$root/dist/monformulaire-win64"
+                -DMF_HOST_PROGRAM="$build/host/bin/monformulaire")
+fi
 
 echo "== Windows build"
 cmake -S "$root" -B "$build/target" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Debug -DMF_WERROR=ON -DMF_BUILD_APP=$app \
   -DCMAKE_FIND_ROOT_PATH="$gtest;$qt" "${qt_options[@]}" \
   -DMF_HOST_XMLCHECK="$build/host/bin/xmlcheck" \
-  -DMF_HOST_MONFORMULAIRE="$build/host/bin/scripted/monformulaire" >/dev/null
+  -DMF_HOST_MONFORMULAIRE="$build/host/bin/scripted/monformulaire" "${dist_options[@]}" >/dev/null
 cmake --build "$build/target" -j"$jobs"
 
 # The Qt DLLs, with its plugins beside them, and the runtime DLLs that the

@@ -1,0 +1,77 @@
+// Reads a top-level window of another program as Windows shows it, for the
+// suite that drives the program through the X server under Wine:
+//
+//   window_probe client TITLE   "client: X Y", the client area's top-left on the screen
+//   window_probe texts TITLE    "text: LINE" for each line of each control's text
+//
+// Output is UTF-8; the status is 1 when no visible window has that title.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), size,
+                      nullptr, nullptr);
+  return narrow;
+}
+
+std::wstring WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  return text;
+}
+
+struct Search {
+  const wchar_t* title;
+  HWND found;
+};
+
+BOOL CALLBACK MatchTitle(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  if (!IsWindowVisible(window) || WindowText(window) != search->title) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK PrintText(HWND control, LPARAM /*data*/) {
+  std::string text = Utf8(WindowText(control));
+  std::size_t start = 0;
+  while (start <= text.size() && !text.empty()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) std::printf("text: %s\n", line.c_str());
+    start = end + 1;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) {
+    std::fputs("usage: window_probe client|texts TITLE\n", stderr);
+    return 2;
+  }
+  const std::wstring command = argv[1];
+  Search search{argv[2], nullptr};
+  EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return 1;
+  if (command == L"client") {
+    POINT origin{0, 0};
+    ClientToScreen(search.found, &origin);
+    std::printf("client: %ld %ld\n", origin.x, origin.y);
+  } else {
+    EnumChildWindows(search.found, PrintText, 0);
+  }
+  return 0;
+}
