@@ -48,7 +48,7 @@ windows_packages=(
 # By hand only: the quick start on a fresh Debian (tools/clean-machine/) and
 # the grid read by a screen reader.
 clean_machine_packages=(debootstrap)
-screen_reader_packages=(orca at-spi2-core dbus dbus-x11 xvfb xauth)
+screen_reader_packages=(orca python3-pyatspi at-spi2-core dbus dbus-x11 xvfb xauth xdotool)
 
 case "${1:-dev}" in
   run) packages=("${run_packages[@]}") ;;
