@@ -3,14 +3,16 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps deps-run run build test test-windows windows bench fuzz format package reproducible lint
+.PHONY: deps deps-run deps-package run build test test-windows windows bench fuzz format package reproducible lint
 
 # Everything the developer targets need; deps-run only what building and
-# running the window needs.
+# running the window needs, deps-package that and what the .deb needs.
 deps:
 	@tools/install-deps.sh
 deps-run:
 	@tools/install-deps.sh run
+deps-package:
+	@tools/install-deps.sh package
 
 # Configures only once, or again when CMAKE_FLAGS are given.
 build: deps-run
@@ -19,18 +21,21 @@ build: deps-run
 	cmake --build $(BUILD) -j$(JOBS)
 
 # Starts the window in RUN_DIR, where its three files are read and written;
-# without a display it says how to use a virtual one.
+# without a display it says how to use a virtual one, and what to install
+# for it when that is missing.
 RUN_DIR ?= $(BUILD)/run
 run: build
 	@mkdir -p $(RUN_DIR)
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
 	  echo "Working directory: $(RUN_DIR)"; cd $(RUN_DIR) && $(abspath $(BUILD))/bin/monformulaire; \
 	else echo "No display found: run it under a virtual display, e.g." \
-	  "cd $(RUN_DIR) && xvfb-run -a $(abspath $(BUILD))/bin/monformulaire"; fi
+	  "cd $(RUN_DIR) && xvfb-run -a $(abspath $(BUILD))/bin/monformulaire"; \
+	  command -v xvfb-run >/dev/null && command -v xauth >/dev/null || \
+	    echo "xvfb-run needs the packages xvfb and xauth: apt-get install xvfb xauth"; fi
 
 # A .deb of the hardened release build, in $(BUILD)/package, and its checks:
 # the programs' protections, then the package built and lintian run on it.
-package: deps
+package: deps-package
 	@[ -f $(BUILD)/package/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
 	  cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/package -j$(JOBS)

@@ -1,5 +1,6 @@
 #include "app/string_grid_accessible.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/string_grid_cell_accessible.h"
@@ -223,24 +224,31 @@ void NotifySelection(TStringGridControl& grid) {
 }
 
 void NotifyCellChanged(TStringGridControl& grid, GridCell cell) {
-  if (!Listening()) return;
-  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
-  QAccessibleInterface* changed = table ? table->child(ChildIndex(grid, cell)) : nullptr;
-  if (!changed) return;
-  QAccessibleEvent name(changed, QAccessible::NameChanged);
-  Send(name);
-  QAccessibleValueChangeEvent value(changed, changed->text(QAccessible::Value));
-  Send(value);
+  if (Listening()) AccessibleGridChanges::Of(grid).Add({cell, cell});
 }
 
 void NotifyGridChanged(TStringGridControl& grid) {
   if (!Listening()) return;
+  const GridCell last{grid.Grid().ColCount() - 1, grid.Grid().RowCount() - 1};
+  AccessibleGridChanges::Of(grid).Add({{0, 0}, last});
+}
+
+void SendGridChange(TStringGridControl& grid, GridChangeRange range) {
+  if (!Listening()) return;
+  // The grid may have shrunk since the cells were written.
+  range.last.col = std::min(range.last.col, grid.Grid().ColCount() - 1);
+  range.last.row = std::min(range.last.row, grid.Grid().RowCount() - 1);
+  if (range.last.col < range.first.col || range.last.row < range.first.row) return;
   QAccessibleTableModelChangeEvent change(&grid, QAccessibleTableModelChangeEvent::DataChanged);
-  change.setFirstRow(0);
-  change.setFirstColumn(0);
-  change.setLastRow(grid.Grid().RowCount() - 1);
-  change.setLastColumn(grid.Grid().ColCount() - 1);
+  change.setFirstRow(range.first.row);
+  change.setFirstColumn(range.first.col);
+  change.setLastRow(range.last.row);
+  change.setLastColumn(range.last.col);
   Send(change);
+  if (!grid.hasFocus() || !range.Contains(grid.Current())) return;
+  QAccessibleEvent name(&grid, QAccessible::NameChanged);
+  name.setChild(ChildIndex(grid, grid.Current()));
+  Send(name);
 }
 
 }  // namespace mf

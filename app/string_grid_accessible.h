@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/accessible_grid_changes.h"
 #include "app/grid_geometry.h"
 
 namespace mf {
@@ -77,7 +78,13 @@ AccessibleEventSink SetAccessibleEventSink(AccessibleEventSink sink);
 // The current cell has the focus, while the grid has it.
 void NotifyCurrentCell(TStringGridControl& grid);
 void NotifySelection(TStringGridControl& grid);
+// Written cells are announced together once control returns to the event
+// loop (see accessible_grid_changes.h).
 void NotifyCellChanged(TStringGridControl& grid, GridCell cell);
 void NotifyGridChanged(TStringGridControl& grid);
+// One table model change over the range; the current cell's new name too
+// when it lies there and the grid has the focus. Cells have no value
+// interface, so no value change is sent.
+void SendGridChange(TStringGridControl& grid, GridChangeRange range);
 
 }  // namespace mf

@@ -3,7 +3,8 @@
 # Runs as root, or through sudo.
 #
 #   tools/install-deps.sh run      what building and running the window needs
-#   tools/install-deps.sh          that, plus tests, benchmarks, fuzzing and packaging
+#   tools/install-deps.sh package  that, plus what building the .deb needs
+#   tools/install-deps.sh          that, plus tests, benchmarks and fuzzing
 #   tools/install-deps.sh windows  the Windows cross build: the posix-thread
 #                                  mingw-w64 compilers, Wine, the GoogleTest
 #                                  sources, what the Qt build and the
@@ -18,6 +19,12 @@ run_packages=(
   qt6-base-dev qt6-translations-l10n
 )
 
+# The .deb: cpack reads the binary's library dependencies with
+# dpkg-shlibdeps, which needs file; lintian checks the package.
+package_packages=(
+  dpkg-dev file lintian
+)
+
 # Tests under a virtual display (the program driven by X input, with and
 # without a window manager), benchmarks against other XML libraries,
 # libFuzzer, the checks of the .deb package and its desktop files, static
@@ -28,8 +35,8 @@ dev_packages=(
   xvfb xauth bindfs
   clang libclang-rt-14-dev
   libexpat1-dev libxml2-dev libpugixml-dev
-  dpkg-dev file appstream desktop-file-utils groff-base
-  lintian clang-tidy cppcheck diffoscope-minimal
+  appstream desktop-file-utils groff-base man-db
+  clang-tidy cppcheck diffoscope-minimal
   python3 xdotool xclip x11-utils openbox imagemagick
 )
 
@@ -43,12 +50,20 @@ windows_packages=(
   icoutils imagemagick xdotool xclip x11-utils openbox
 )
 
+# By hand only: the quick start on a fresh Debian (tools/clean-machine/) and
+# the grid read by a screen reader.
+clean_machine_packages=(debootstrap)
+screen_reader_packages=(orca python3-pyatspi at-spi2-core dbus dbus-x11 xvfb xauth xdotool)
+
 case "${1:-dev}" in
   run) packages=("${run_packages[@]}") ;;
-  dev) packages=("${run_packages[@]}" "${dev_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  dev) packages=("${run_packages[@]}" "${package_packages[@]}" "${dev_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
+  clean-machine) packages=("${clean_machine_packages[@]}") ;;
+  screen-reader) packages=("${screen_reader_packages[@]}") ;;
   *)
-    echo "usage: $0 [run|dev|windows]" >&2
+    echo "usage: $0 [run|package|dev|windows|clean-machine|screen-reader]" >&2
     exit 2
     ;;
 esac

@@ -1,23 +1,30 @@
 // Time from creating the application object to the first complete paint of
-// its window: the program's main window against a bare window of the same
-// size. Each start runs in a fresh process (this executable, in child mode),
-// since an application object can be created once per process.
+// its window: the program's main window, started as the program starts it,
+// against a bare window of the same size and against a plain table window
+// (a 4 x 51 QTableWidget and the same five buttons). Each start runs in a
+// fresh process (this executable, in child mode), since an application
+// object can be created once per process.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "app/guarded_application.h"
 #include "app/program.h"
+#include "app/toolkit_start.h"
+#include "app/toolkit_translations.h"
 #include "app/unit1.h"
 
 namespace {
@@ -57,22 +64,27 @@ class FirstPaintWatch : public QObject {
   bool seen_ = false;
 };
 
+// The steps of RunProgram, with the watch installed on the toolkit.
 int RunMainWindow(char* program) {
   const Clock::time_point start = Clock::now();
   int argc = 1;
   char* argv[] = {program, nullptr};
-  mf::GuardedApplication toolkit(argc, argv);
+  const std::unique_ptr<mf::GuardedApplication> toolkit = mf::StartToolkit(argc, argv);
+  const std::unique_ptr<QTranslator> translation = mf::InstallToolkitTranslation(QLocale::system());
   mf::TApplication application;
   FirstPaintWatch watch(
       start, [] { return static_cast<QWidget*>(mf::FormMonFormulaire); },
       [] { mf::FormMonFormulaire->close(); });
-  toolkit.installEventFilter(&watch);
+  toolkit->installEventFilter(&watch);
   return mf::RunMainSequence(application);
 }
 
-// A bare window of the main window's size; with_buttons adds five captioned
-// buttons, to tell the toolkit's cost of drawing text from the grid's.
-int RunBareWindow(char* program, bool with_buttons) {
+enum class Reference { kBare, kButtons, kTable };
+
+// A window of the main window's size: bare, with five captioned buttons (to
+// tell the toolkit's cost of drawing text from the grid's), or with those
+// and a 4 x 51 table where the main window has its grid.
+int RunReferenceWindow(char* program, Reference kind) {
   const Clock::time_point start = Clock::now();
   int argc = 1;
   char* argv[] = {program, nullptr};
@@ -83,7 +95,11 @@ int RunBareWindow(char* program, bool with_buttons) {
   toolkit.installEventFilter(&watch);
   window.setWindowTitle(QStringLiteral("Mon Formulaire"));
   window.setGeometry(250, 165, 1138, 584);
-  for (int i = 0; with_buttons && i < 5; ++i) {
+  if (kind == Reference::kTable) {
+    auto* table = new QTableWidget(51, 4, &window);
+    table->setGeometry(40, 8, 568, 504);
+  }
+  for (int i = 0; kind != Reference::kBare && i < 5; ++i) {
     auto* button = new QPushButton(QStringLiteral("Sauvegarder %1").arg(i), &window);
     button->setGeometry(344, 16 + 48 * i, 123, 25);
   }
@@ -120,23 +136,35 @@ void BM_FirstPaintMainWindow(benchmark::State& state) {
   RecordChild(state, "main");
 }
 
-// Both windows in turn, so that both see the same machine load.
-void BM_FirstPaintRatioMainToBare(benchmark::State& state) {
-  double bare = 0, main = 0;
+void BM_FirstPaintTableWindow(benchmark::State& state) {
+  RecordChild(state, "table");
+}
+
+// The main window and a reference in turn, so that both see the same
+// machine load.
+void RecordRatio(benchmark::State& state, const char* reference, const std::string& name) {
+  double other = 0, main = 0;
   for (auto _ : state) {
-    const double bare_once = MeasureChild("bare");
+    const double other_once = MeasureChild(reference);
     const double main_once = MeasureChild("main");
-    if (bare_once < 0 || main_once < 0) {
+    if (other_once < 0 || main_once < 0) {
       state.SkipWithError("the child process failed");
       return;
     }
-    bare += bare_once;
+    other += other_once;
     main += main_once;
     state.SetIterationTime(main_once);
   }
-  state.counters["bare_ms"] = bare * 1e3 / static_cast<double>(state.iterations());
+  state.counters[name + "_ms"] = other * 1e3 / static_cast<double>(state.iterations());
   state.counters["main_ms"] = main * 1e3 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = main / bare;
+  state.counters["ratio"] = main / other;
+}
+
+void BM_FirstPaintRatioMainToBare(benchmark::State& state) {
+  RecordRatio(state, "bare", "bare");
+}
+void BM_FirstPaintRatioMainToTable(benchmark::State& state) {
+  RecordRatio(state, "table", "table");
 }
 
 BENCHMARK(BM_FirstPaintBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -145,7 +173,12 @@ BENCHMARK(BM_FirstPaintBareWindowWithButtons)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 BENCHMARK(BM_FirstPaintMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FirstPaintTableWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstPaintRatioMainToBare)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+BENCHMARK(BM_FirstPaintRatioMainToTable)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
@@ -156,7 +189,8 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], kChildFlag, std::strlen(kChildFlag)) == 0) {
     const std::string kind = argv[1] + std::strlen(kChildFlag);
     if (kind == "main") return RunMainWindow(argv[0]);
-    return RunBareWindow(argv[0], kind == "buttons");
+    if (kind == "table") return RunReferenceWindow(argv[0], Reference::kTable);
+    return RunReferenceWindow(argv[0], kind == "buttons" ? Reference::kButtons : Reference::kBare);
   }
   const bool has_display =
       qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");

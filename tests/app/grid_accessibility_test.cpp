@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QFile>
+#include <functional>
 
 #include "app/string_grid_accessible.h"
 #include "window_fixture.h"
@@ -15,18 +17,24 @@ namespace {
 struct SeenEvent {
   QAccessible::Event type;
   QAccessibleInterface* target;
-  QString value;
+  // For table model changes: what changed, and where in grid coordinates.
+  QAccessibleTableModelChangeEvent::ModelChangeType model_change{};
+  GridCell first;
+  GridCell last;
 };
 
 class GridAccessibilityTest : public WindowFixture {
  protected:
   GridAccessibilityTest() {
     previous_sink_ = SetAccessibleEventSink([this](QAccessibleEvent& event) {
-      QString value;
-      if (event.type() == QAccessible::ValueChanged) {
-        value = static_cast<QAccessibleValueChangeEvent&>(event).value().toString();
+      SeenEvent seen{event.type(), event.accessibleInterface(), {}, {}, {}};
+      if (event.type() == QAccessible::TableModelChanged) {
+        const auto& change = static_cast<QAccessibleTableModelChangeEvent&>(event);
+        seen.model_change = change.modelChangeType();
+        seen.first = {change.firstColumn(), change.firstRow()};
+        seen.last = {change.lastColumn(), change.lastRow()};
       }
-      events_.push_back({event.type(), event.accessibleInterface(), value});
+      events_.push_back(seen);
     });
     table_ = QAccessible::queryAccessibleInterface(grid_);
   }
@@ -171,23 +179,59 @@ TEST_F(GridAccessibilityTest, MovingTheCurrentCellSendsFocusAndSelectionEvents) 
   EXPECT_EQ(back.back().target, Table()->cellAt(0, 0));
 }
 
-TEST_F(GridAccessibilityTest, CommandsThatChangeCellsSendValueAndNameEvents) {
-  form_->btnRemplissage->click();
-  const std::vector<SeenEvent> values = EventsOf(QAccessible::ValueChanged);
-  // 3 column numbers, 50 row numbers and 150 data cells.
-  EXPECT_EQ(values.size(), 203u);
-  EXPECT_EQ(EventsOf(QAccessible::NameChanged).size(), 203u);
-  for (const SeenEvent& e : values) {
-    ASSERT_NE(e.target, nullptr);
-    EXPECT_EQ(e.value, e.target->text(QAccessible::Name));
+// A command that writes many cells is announced once, as one table model
+// change over what it wrote, when control is back in the event loop; the
+// cells have no value interface, so no value change is sent.
+TEST_F(GridAccessibilityTest, EachCommandSendsOneModelChangeOverWhatItWrote) {
+  struct Case {
+    const char* command;
+    std::function<void()> run;
+    GridCell first;
+    GridCell last;
+  };
+  const std::vector<Case> cases = {
+      {"fill", [&] { form_->btnRemplissage->click(); }, {0, 0}, {3, 50}},
+      {"relabel by a click", [&] { ClickAt(CellCentre(3, 3)); }, {1, 0}, {3, 0}},
+      {"relabel by a key", [&] { Press(Qt::Key_Down); }, {1, 0}, {3, 0}},
+      {"load",
+       [&] {
+         form_->btnSauvegarderXML->click();
+         ASSERT_TRUE(QFile::copy("Grille.XML", "Classeur1.csv"));
+         form_->btnChargerCSV->click();
+       },
+       {0, 0},
+       {3, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    events_.clear();
+    c.run();
+    EXPECT_TRUE(EventsOf(QAccessible::TableModelChanged).empty()) << "sent before the loop";
+    QApplication::processEvents();
+    const std::vector<SeenEvent> changes = EventsOf(QAccessible::TableModelChanged);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].target, table_);
+    EXPECT_EQ(changes[0].model_change, QAccessibleTableModelChangeEvent::DataChanged);
+    EXPECT_EQ(changes[0].first, c.first);
+    EXPECT_EQ(changes[0].last, c.last);
+    EXPECT_TRUE(EventsOf(QAccessible::ValueChanged).empty());
   }
-  const QAccessibleInterface* last_data_cell = Table()->cellAt(49, 2);
-  EXPECT_TRUE(std::any_of(values.begin(), values.end(),
-                          [&](const SeenEvent& e) { return e.target == last_data_cell; }));
+}
 
+TEST_F(GridAccessibilityTest, TheFocusedCellIsRenamedOnceWhenAFillWritesIt) {
+  form_->btnRemplissage->click();
+  QApplication::processEvents();
+  const std::vector<SeenEvent> names = EventsOf(QAccessible::NameChanged);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].target, Table()->cellAt(0, 0));
+
+  // Written while the focus is elsewhere, cells are not renamed one by one.
+  form_->btnFermer->setFocus();
   events_.clear();
-  ClickAt(CellCentre(3, 3));
-  EXPECT_EQ(EventsOf(QAccessible::ValueChanged).size(), 3u);  // Col 1, Col 2, Col 3
+  form_->btnRemplissage->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(EventsOf(QAccessible::NameChanged).empty());
+  EXPECT_EQ(EventsOf(QAccessible::TableModelChanged).size(), 1u);
 }
 
 TEST_F(GridAccessibilityTest, CellsGoWithTheWindow) {
