@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <iostream>
+#include <utility>
 
 #include "app/application_icon.h"
 #include "app/failure_diagnostic.h"
@@ -28,7 +29,7 @@ struct Failure {
 
 Failure Classify(std::exception_ptr failure) {
   try {
-    std::rethrow_exception(failure);
+    std::rethrow_exception(std::move(failure));
   } catch (const EAbort&) {
     return {FailureKind::kAbort, {}, {}};
   } catch (const Exception& e) {
@@ -132,7 +133,7 @@ void TApplication::HandleException(std::exception_ptr failure) {
     Exit(0);
   }
   HandlingFlag handling(handling_);
-  const Failure classified = Classify(failure);
+  const Failure classified = Classify(std::move(failure));
   if (!no_messages_ && classified.kind != FailureKind::kAbort) WriteDiagnostic(classified);
   CancelMouseCapture();
   if (classified.kind == FailureKind::kReportable) ShowException(classified.message);
@@ -151,7 +152,7 @@ void TApplication::ShowException(const std::string& message) {
 void TApplication::HandleLastResort(std::exception_ptr failure) {
   if (halting_ || in_last_resort_) Exit(0);
   in_last_resort_ = true;
-  HandleException(failure);
+  HandleException(std::move(failure));
   in_last_resort_ = false;
   Exit(217);
 }
@@ -167,7 +168,7 @@ void TApplication::Exit(int status) {
 
 void ReportFailure(std::exception_ptr failure) {
   if (TApplication* application = Application()) {
-    application->HandleException(failure);
+    application->HandleException(std::move(failure));
   } else {
     std::cerr << "TApplication.HandleException: no application object" << std::endl;
   }

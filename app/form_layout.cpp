@@ -61,7 +61,7 @@ FormLayout LoadFormLayout(const std::string& class_name) {
   form.width = Number(root, "width");
   form.height = Number(root, "height");
   form.caption = Text(root, "caption");
-  for (const QJsonValue& control : root.value(QLatin1String("controls")).toArray()) {
+  for (const auto& control : root.value(QLatin1String("controls")).toArray()) {
     form.controls.push_back(ReadControl(control.toObject()));
   }
   return form;
