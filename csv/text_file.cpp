@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kFileNotOpen = 103;
 constexpr int kFileNotOpenForOutput = 105;
-constexpr int kDiskFull = 101;
 
 }  // namespace
 
@@ -50,7 +49,7 @@ void TTextFile::WriteLn() {
 
 void TTextFile::FlushBuffer() {
   platform::IoResult result = file_.Write(buffer_, buffered_);
-  if (result.error != 0 || result.bytes != buffered_) io_code_ = kDiskFull;
+  if (result.error != 0 || result.bytes != buffered_) io_code_ = platform::kIoDiskFull;
   buffered_ = 0;
 }
 

@@ -5,6 +5,9 @@
 
 namespace mf::platform {
 
+// The I/O code of a full disk.
+constexpr int kIoDiskFull = 101;
+
 // The I/O code for a failed file operation: 5 access denied, 101 disk full,
 // 3 name too long, 150 write-protected medium, 4 too many open files,
 // 2 not found; any other error keeps its own number.

@@ -30,6 +30,26 @@ using testing_files::ReadBytes;
 using testing_files::TestFolder;
 using testing_files::WriteBytes;
 
+#ifndef _WIN32
+// Saves in a child process killed at its n-th write; true when the child
+// died of the kill.
+bool SaveKilledAtWrite(const TStringGrid& grid, const std::string& file, int killed_at_write) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    int writes = 0;
+    platform::SetWriteHook([&](platform::File& f, const void* data, std::size_t size) {
+      if (++writes == killed_at_write) ::raise(SIGKILL);
+      return f.WriteDirect(data, size);
+    });
+    SaveToFile(grid, file);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+#endif
+
 // The main window's grid: 4 columns by 51 rows.
 class GridFileSave : public ::testing::Test {
  protected:
@@ -184,20 +204,8 @@ TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
   FillGrid(grid_, random);
   for (int killed_at_write : {1, 2, 5}) {
     WriteBytes(file_, old_bytes);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int writes = 0;
-      platform::SetWriteHook([&](platform::File& file, const void* data, std::size_t size) {
-        if (++writes == killed_at_write) ::raise(SIGKILL);
-        return file.WriteDirect(data, size);
-      });
-      SaveToFile(grid_, file_);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "killed at write " << killed_at_write;
+    EXPECT_TRUE(SaveKilledAtWrite(grid_, file_, killed_at_write))
+        << "killed at write " << killed_at_write;
     EXPECT_EQ(ReadBytes(file_), old_bytes);
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
   }
@@ -234,20 +242,8 @@ TEST_F(GridFileSave, TheNextSaveClearsWhatKilledSavesLeftWithoutUnnamedFiles) {
   const std::string saved = ReadBytes(file);
 
   for (int killed_at_write = 1; killed_at_write <= writes; ++killed_at_write) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int count = 0;
-      platform::SetWriteHook([&](platform::File& f, const void* data, std::size_t size) {
-        if (++count == killed_at_write) ::raise(SIGKILL);
-        return f.WriteDirect(data, size);
-      });
-      SaveToFile(grid_, file);
-      ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "killed at write " << killed_at_write;
+    EXPECT_TRUE(SaveKilledAtWrite(grid_, file, killed_at_write))
+        << "killed at write " << killed_at_write;
     EXPECT_EQ(ReadBytes(file), saved);
     // Its own file is left (the mount has no unnamed files indeed); those
     // of the saves killed before were removed when it began.
