@@ -80,6 +80,8 @@ QAccessibleInterface* TStringGridAccessible::child(int index) const {
   QAccessible::Id& id = cells_[index];
   if (id == 0) {
     const int cols = Control().Grid().ColCount();
+    // Qt owns a registered interface and deletes it when it is unregistered.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     id = QAccessible::registerAccessibleInterface(
         new TStringGridCellAccessible(&Control(), {index % cols, index / cols}));
   }

@@ -31,7 +31,7 @@ class XmlParser {
   // and from declared defaults together: beyond both limits the read fails
   // with the expansion message. A file written out in full builds at most
   // one record per two and a half bytes.
-  static constexpr std::int64_t kRecordLimit = 256 * 1024;
+  static constexpr std::int64_t kRecordLimit = std::int64_t{256} * 1024;
   static constexpr std::int64_t kBytesPerRecord = 2;
 
   XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri, TXMLReaderFlags flags);

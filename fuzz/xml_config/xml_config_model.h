@@ -87,20 +87,20 @@ inline const std::vector<std::string>& Values() {
     std::vector<std::string> v = {"", "0", "3", "-1", "  \t12", "+7", "-0", "12 ", "1.5", "abc"};
     for (const char* prefixed : {"$1F", "x1F", "0X1f", "&17", "%101", "-$80000000", "$FFFFFFFF",
                                  "0x", "0xFFFFFFFFFFFFFFFF", "0x10000000000000000"}) {
-      v.push_back(prefixed);
+      v.emplace_back(prefixed);
     }
     for (const char* wide : {"2147483647", "-2147483648", "2147483648", "4294967297",
                              "-9223372036854775808", "9223372036854775808"}) {
-      v.push_back(wide);
+      v.emplace_back(wide);
     }
     for (const char* other :
          {"True", "true", "TRUE", "FALSE", "fAlSe", "tRuE", " true", "yes", "x<y & \"z\" > 'w'",
           "\t\r\n\r", "]]>", "&amp;", "\xC3\xA9", "abcdefghijk", "abcdefghijkl"}) {
-      v.push_back(other);
+      v.emplace_back(other);
     }
     v.push_back(std::string(254, ' ') + "5");  // the longest integer text read
     v.push_back(std::string(255, ' ') + "5");  // one byte too long
-    v.push_back(std::string(300, 'v'));
+    v.emplace_back(300, 'v');
     return v;
   }();
   return values;

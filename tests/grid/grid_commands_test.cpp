@@ -42,7 +42,7 @@ TEST_F(GridCommandsTest, FillNumbersTheHeadersAndDrawsColumnByColumn) {
   EXPECT_EQ(grid.Cells(1, 2), "1355");
   EXPECT_EQ(grid.Cells(1, 3), "9058");
 
-  std::mt19937 reference(5489u);
+  std::mt19937 reference(5489u);  // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed reference
   for (const std::string& value : DataValues()) {
     std::uint64_t y = reference();
     ASSERT_EQ(value, std::to_string(((y * 10000) >> 32) + 1));
@@ -58,7 +58,7 @@ TEST_F(GridCommandsTest, SameTickGivesSameValuesAndComplementTickContinues) {
 
   tick = ~tick;  // the recorded seed: no new seeding
   FillGrid(grid, random);
-  std::mt19937 reference(5489u);
+  std::mt19937 reference(5489u);  // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed reference
   reference.discard(150);
   for (const std::string& value : DataValues()) {
     // cppcheck-suppress shiftTooManyBits ; the product is 64 bits wide

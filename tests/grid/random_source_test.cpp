@@ -23,14 +23,14 @@ TEST(RandomSource, SeedsFromTheTickAndFollowsTheReferenceSequence) {
 
 TEST(RandomSource, NeverSeededStateSeedsWithZero) {
   TRandomSource random = SourceWithTick(0);
-  std::mt19937 reference(0u);
+  std::mt19937 reference(0u);  // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed reference
   EXPECT_EQ(random.Draw(), reference());
 }
 
 TEST(RandomSource, RunsPastSeveralRegenerationsInStepWithTheReference) {
   TRandomSource random = SourceWithTick(1234567);
   random.Randomize();
-  std::mt19937 reference(1234567u);
+  std::mt19937 reference(1234567u);  // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed reference
   for (int i = 0; i < 624 * 3 + 5; ++i) ASSERT_EQ(random.Draw(), reference()) << "draw " << i;
 }
 
@@ -49,7 +49,7 @@ TEST(RandomSource, RandomScalesByTheHighWordOfTheProduct) {
   EXPECT_EQ(random.Random(1), 0);
   EXPECT_EQ(random.Random(0), 0);
   // A negative bound is raised by one, then sign-extended into the product.
-  std::mt19937 reference(5489u);
+  std::mt19937 reference(5489u);  // NOLINT(cert-msc32-c,cert-msc51-cpp): a fixed reference
   for (int i = 0; i < 3; ++i) reference();
   std::uint64_t y = reference();
   std::uint64_t expected = (static_cast<std::uint64_t>(std::int64_t{-9}) * y) >> 32;

@@ -222,12 +222,14 @@ TEST_F(GridFileSave, TheNextSaveClearsWhatKilledSavesLeftWithoutUnnamedFiles) {
   const std::string over = folder_.File("over");
   std::filesystem::create_directories(under);
   std::filesystem::create_directories(over);
+  // The commands' arguments are this test's own folders.
+  // NOLINTNEXTLINE(cert-env33-c)
   if (std::system(("bindfs '" + under + "' '" + over + "' 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "no FUSE mount can be made here (bindfs, /dev/fuse)";
   }
   struct Unmount {
     std::string folder;
-    ~Unmount() { (void)std::system(("umount '" + folder + "'").c_str()); }
+    ~Unmount() { (void)std::system(("umount '" + folder + "'").c_str()); }  // NOLINT(cert-env33-c)
   } unmount{over};
   const std::string file = over + "/Grille.XML";
   TRandomSource random([] { return 7u; });
