@@ -22,7 +22,6 @@
 namespace mf {
 namespace {
 
-using testing_files::ReadBytes;
 using testing_files::TestFolder;
 using testing_files::WriteBytes;
 
@@ -256,6 +255,8 @@ TEST_F(GridFileLoad, WithoutTheContentFlagOrAPositiveCountNothingChanges) {
       GridFile(entry, "0"),
       GridFile(entry, "-1"),
       GridFile(entry, "abc"),
+      // One file's text over three lines.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "<CONFIG><grid version=\"3\"><content><cells cellcount=\"1\"><cell1 "
       "column=\"1\" "
       "row=\"1\" text=\"A\"/></cells></content></grid></CONFIG>",
