@@ -34,11 +34,51 @@ start=$(date +%s)
 status=0
 run-clang-tidy-14 -p "$build" -j "$jobs" -quiet -header-filter="$ours" "$ours" \
   >"$build/clang-tidy.log" 2>&1 || status=$?
-# The findings, without the per-file counts of warnings in system headers.
-grep -v -e '^[0-9]* warnings\? generated\.$' -e '^Suppressed [0-9]* warnings' \
-  -e '^Use -header-filter=' -e '^clang-tidy-14 ' "$build/clang-tidy.log" || true
-echo "clang-tidy: $([ $status -eq 0 ] && echo 'no finding' || echo 'findings above'), $(($(date +%s) - start)) s"
-failed=$status
+# The findings, each once. The path-sensitive analyser also reports inside
+# Qt's headers, where a Qt call takes ownership of an object we allocate (it
+# assumes that library functions free nothing); those cannot be silenced at a
+# line of ours, so they are named in one line each and not counted.
+findings=$(sed 's/\x1b\[[0-9;]*m//g' "$build/clang-tidy.log" | python3 -c '
+import re, sys
+ours = re.compile(sys.argv[1])
+start = re.compile(r"^(\S+?):\d+:\d+: (?:fatal )?(?:warning|error): .*\[([^]]*)\]$")
+note = re.compile(r"^(\S+?:\d+):\d+: note: ")
+other = re.compile(r"^(clang-tidy-14 |[0-9]+ warnings? generated\.$|Suppressed [0-9]+ warnings|Use -header-filter=)")
+blocks, block = [], None
+for line in sys.stdin.read().splitlines():
+    if other.match(line):
+        block = None
+    elif start.match(line):
+        block = [line]
+        blocks.append(block)
+    elif block is not None:
+        block.append(line)
+    elif line.strip():
+        blocks.append([line])  # a line outside any finding: an error of the tool
+seen, count = set(), 0
+for block in blocks:
+    if block[0] in seen:
+        continue
+    seen.add(block[0])
+    match = start.match(block[0])
+    if match and not ours.match(match[1]) and match[2].startswith("clang-analyzer-"):
+        via = next((m[1] for m in map(note.match, block) if m and ours.match(m[1])), None)
+        if via:
+            print("left out, inside a system header:", block[0], "from", via, file=sys.stderr)
+            continue
+    print("\n".join(block))
+    count += 1
+print(count, file=sys.stderr)
+' "$ours" 2>"$build/clang-tidy.left-out")
+count=$(tail -1 "$build/clang-tidy.left-out")
+left_out=$(sed '$d' "$build/clang-tidy.left-out")
+[ -z "$left_out" ] || echo "$left_out"
+[ -z "$findings" ] || echo "$findings"
+# A failed run with nothing to show failed for another reason: its log says why.
+[ $status -eq 0 ] || [ "$count" -gt 0 ] || [ -n "$left_out" ] ||
+  { cat "$build/clang-tidy.log"; count=1; }
+echo "clang-tidy: $([ "$count" -eq 0 ] && echo 'no finding' || echo "$count findings above"), $(($(date +%s) - start)) s"
+failed=$([ "$count" -eq 0 ] && echo 0 || echo 1)
 
 echo "== cppcheck"
 start=$(date +%s)
