@@ -33,7 +33,7 @@ std::string WriteGridFile(bool numbered_names) {
                          .string();
   if (std::filesystem::exists(name)) return name;
   std::ofstream out(name, std::ios::binary);
-  std::mt19937 random(42);
+  std::mt19937 random(42);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same file every time
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CONFIG>\r\n  <grid version=\"3\">\r\n"
          "    <saveoptions create=\"False\" position=\"False\" content=\"True\"/>\r\n"
          "    <content>\r\n      <cells cellcount=\""
@@ -130,9 +130,10 @@ long PeakKiB() {
 // the file once with the parser.
 long MeasurePeakKiB(const char* self, const std::string& parser, const std::string& file) {
   std::string command = std::string(self) + " --peak " + parser + " '" + file + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
+  // The command is this program itself, and its output one number.
+  std::FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
   long kib = -1;
-  if (pipe && std::fscanf(pipe, "%ld", &kib) != 1) kib = -1;
+  if (pipe && std::fscanf(pipe, "%ld", &kib) != 1) kib = -1;  // NOLINT(cert-err34-c)
   if (pipe) pclose(pipe);
   return kib;
 }

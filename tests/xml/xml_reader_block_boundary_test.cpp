@@ -75,8 +75,8 @@ std::string Document() {
   std::string cells;
   for (int i = 1; i <= 12; ++i) {
     cells += "\r\n    <cell" + std::to_string(i) + " column=\"" + std::to_string(i % 4) +
-             "\" row='" + std::to_string(i) + "' text=\"v&amp;" + std::string(i * 7, 'x') +
-             "\tq\r\nr &lt;&#65;&#x1F600;\"/>";
+             "\" row='" + std::to_string(i) + "' text=\"v&amp;" +
+             std::string(std::size_t{7} * i, 'x') + "\tq\r\nr &lt;&#65;&#x1F600;\"/>";
   }
   return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
          "<!DOCTYPE CONFIG [\r\n  <!ENTITY e 'entity text'>\r\n  <!ATTLIST cells d CDATA "
