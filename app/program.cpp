@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "app/application.h"
+#include "app/application_icon.h"
 #include "app/guarded_application.h"
 #include "app/toolkit_start.h"
 #include "app/toolkit_translations.h"
@@ -14,6 +15,7 @@ int RunMainSequence(TApplication& application) {
   try {
     application.Initialize();
     application.CreateForm<TFormMonFormulaire>();
+    CompleteApplicationIconAfterFirstPaint(*application.MainForm());
     application.Run();
   } catch (...) {
     application.HandleLastResort(std::current_exception());

@@ -196,6 +196,14 @@ bool TStringGridAccessible::isRowSelected(int row) const {
          range.right == Control().Grid().ColCount() - 1;
 }
 
+std::vector<int> TStringGridAccessible::HandedOutCells() const {
+  std::vector<int> indexes;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (cells_[i] != 0) indexes.push_back(static_cast<int>(i));
+  }
+  return indexes;
+}
+
 int ChildIndex(const TStringGridControl& grid, GridCell cell) {
   return cell.row * grid.Grid().ColCount() + cell.col;
 }
@@ -233,6 +241,26 @@ void NotifyGridChanged(TStringGridControl& grid) {
   if (!Listening()) return;
   const GridCell last{grid.Grid().ColCount() - 1, grid.Grid().RowCount() - 1};
   AccessibleGridChanges::Of(grid).Add({{0, 0}, last});
+}
+
+void NotifyScrolled(TStringGridControl& grid, QPoint previous_offset) {
+  if (!Listening()) return;
+  const auto* table =
+      dynamic_cast<const TStringGridAccessible*>(QAccessible::queryAccessibleInterface(&grid));
+  if (!table) return;
+  const GridGeometry now = grid.Geometry();
+  GridGeometry before = now;
+  before.offset = previous_offset;
+  const QRect shown = grid.viewport()->rect();
+  const int cols = grid.Grid().ColCount();
+  for (const int index : table->HandedOutCells()) {
+    const GridCell cell{index % cols, index / cols};
+    const bool showing = shown.intersects(now.CellRect(cell));
+    if (showing == shown.intersects(before.CellRect(cell))) continue;
+    QAccessibleEvent event(&grid, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    event.setChild(index);
+    Send(event);
+  }
 }
 
 void SendGridChange(TStringGridControl& grid, GridChangeRange range) {

@@ -54,6 +54,10 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
   bool unselectColumn(int) override { return false; }
   void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+  // The child indexes of the cells handed out so far, whose states an
+  // assistive technology may keep.
+  std::vector<int> HandedOutCells() const;
+
  private:
   TStringGridControl& Control() const;
   void ForgetCells() const;
@@ -82,6 +86,11 @@ void NotifySelection(TStringGridControl& grid);
 // loop (see accessible_grid_changes.h).
 void NotifyCellChanged(TStringGridControl& grid, GridCell cell);
 void NotifyGridChanged(TStringGridControl& grid);
+// Cells handed out to an assistive technology that scrolled into or out of
+// view since previous_offset are shown or hidden: clients keep a cell's
+// showing state, and read a row's showing cells after a jump. Cells not
+// handed out are read afresh when asked for.
+void NotifyScrolled(TStringGridControl& grid, QPoint previous_offset);
 // One table model change over the range; the current cell's new name too
 // when it lies there and the grid has the focus. Cells have no value
 // interface, so no value change is sent.

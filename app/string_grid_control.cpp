@@ -243,8 +243,10 @@ void TStringGridControl::focusOutEvent(QFocusEvent* event) {
   viewport()->update();
 }
 
-void TStringGridControl::scrollContentsBy(int /*dx*/, int /*dy*/) {
+void TStringGridControl::scrollContentsBy(int dx, int dy) {
   viewport()->update();
+  const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  NotifyScrolled(*this, offset + QPoint(dx, dy));
 }
 
 void TStringGridControl::keyPressEvent(QKeyEvent* event) {

@@ -47,6 +47,8 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   bool IgnoreClick() const noexcept { return ignore_click_; }
   // The cell's rectangle in the coordinates of the cell area (viewport()).
   QRect CellRect(int col, int row) const;
+  // Where the cells lie at the current scroll offset.
+  GridGeometry Geometry() const;
 
   // The selected range as text: cells separated by TAB, rows ended by CR LF.
   std::string SelectionText() const;
@@ -72,7 +74,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   void CellChanged(int col, int row) override;
   void GridChanged() override;
 
-  GridGeometry Geometry() const;
   void UpdateScrollBars();
   void ScrollIntoView(GridCell cell);
   // Makes target the current cell; extending keeps the anchor. Returns

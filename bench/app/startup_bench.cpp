@@ -1,9 +1,12 @@
 // Time from creating the application object to the first complete paint of
-// its window: the program's main window, started as the program starts it,
-// against a bare window of the same size and against a plain table window
-// (a 4 x 51 QTableWidget and the same five buttons). Each start runs in a
-// fresh process (this executable, in child mode), since an application
-// object can be created once per process.
+// its window: the program, started through its own entry sequence, against
+// a bare window of the same size and against a plain table window (a 4 x 51
+// QTableWidget and five buttons) of the same size, title and font. Each
+// start runs in a fresh process (this executable, in child mode), since an
+// application object can be created once per process. The paired benchmarks
+// run the program and a reference in turn, the order swapped at every pair,
+// and report medians and quartiles: a busy machine spreads single starts
+// widely.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,19 +15,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "app/application.h"
-#include "app/guarded_application.h"
 #include "app/program.h"
-#include "app/toolkit_start.h"
-#include "app/toolkit_translations.h"
 #include "app/unit1.h"
 
 namespace {
@@ -33,14 +33,14 @@ using Clock = std::chrono::steady_clock;
 
 const char kChildFlag[] = "--first-paint-child=";
 std::string self_path;
+Clock::time_point child_start;
 
 // Ends the run once the first paint of window has been handled, and prints
-// the nanoseconds since start.
+// the nanoseconds since child_start.
 class FirstPaintWatch : public QObject {
  public:
-  FirstPaintWatch(Clock::time_point start, std::function<QWidget*()> window,
-                  std::function<void()> stop)
-      : start_(start), window_(std::move(window)), stop_(std::move(stop)) {}
+  FirstPaintWatch(std::function<QWidget*()> window, std::function<void()> stop)
+      : window_(std::move(window)), stop_(std::move(stop)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!seen_ && event->type() == QEvent::Paint && watched == window_()) {
@@ -48,7 +48,7 @@ class FirstPaintWatch : public QObject {
       // Runs after the whole paint pass, children included.
       QTimer::singleShot(0, [this] {
         const auto elapsed =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_);
+            std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - child_start);
         std::printf("%lld\n", static_cast<long long>(elapsed.count()));
         std::fflush(stdout);
         stop_();
@@ -58,25 +58,24 @@ class FirstPaintWatch : public QObject {
   }
 
  private:
-  Clock::time_point start_;
   std::function<QWidget*()> window_;
   std::function<void()> stop_;
   bool seen_ = false;
 };
 
-// The steps of RunProgram, with the watch installed on the toolkit.
+// Installed on the program's application object as soon as it exists.
+void WatchMainWindow() {
+  static FirstPaintWatch watch([] { return static_cast<QWidget*>(mf::FormMonFormulaire); },
+                               [] { mf::FormMonFormulaire->close(); });
+  QCoreApplication::instance()->installEventFilter(&watch);
+}
+
+// The program's own entry sequence, as main() runs it.
 int RunMainWindow(char* program) {
-  const Clock::time_point start = Clock::now();
-  int argc = 1;
+  child_start = Clock::now();
+  qAddPreRoutine(&WatchMainWindow);
   char* argv[] = {program, nullptr};
-  const std::unique_ptr<mf::GuardedApplication> toolkit = mf::StartToolkit(argc, argv);
-  const std::unique_ptr<QTranslator> translation = mf::InstallToolkitTranslation(QLocale::system());
-  mf::TApplication application;
-  FirstPaintWatch watch(
-      start, [] { return static_cast<QWidget*>(mf::FormMonFormulaire); },
-      [] { mf::FormMonFormulaire->close(); });
-  toolkit->installEventFilter(&watch);
-  return mf::RunMainSequence(application);
+  return mf::RunProgram(1, argv);
 }
 
 enum class Reference { kBare, kButtons, kTable };
@@ -85,13 +84,12 @@ enum class Reference { kBare, kButtons, kTable };
 // tell the toolkit's cost of drawing text from the grid's), or with those
 // and a 4 x 51 table where the main window has its grid.
 int RunReferenceWindow(char* program, Reference kind) {
-  const Clock::time_point start = Clock::now();
+  child_start = Clock::now();
   int argc = 1;
   char* argv[] = {program, nullptr};
   QApplication toolkit(argc, argv);
   QWidget window;
-  FirstPaintWatch watch(
-      start, [&] { return &window; }, [] { QCoreApplication::quit(); });
+  FirstPaintWatch watch([&] { return &window; }, [] { QCoreApplication::quit(); });
   toolkit.installEventFilter(&watch);
   window.setWindowTitle(QStringLiteral("Mon Formulaire"));
   window.setGeometry(250, 165, 1138, 584);
@@ -104,7 +102,7 @@ int RunReferenceWindow(char* program, Reference kind) {
     button->setGeometry(344, 16 + 48 * i, 123, 25);
   }
   window.show();
-  return toolkit.exec();
+  return QApplication::exec();
 }
 
 // Starts a child and returns the time it measured, in seconds.
@@ -115,15 +113,36 @@ double MeasureChild(const char* kind) {
   return child.readAllStandardOutput().trimmed().toLongLong() / 1e9;
 }
 
+// The value below which the given fraction of values lie (linear between
+// neighbours).
+double Quantile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const double position = fraction * static_cast<double>(values.size() - 1);
+  const auto below = static_cast<std::size_t>(position);
+  const std::size_t above = std::min(below + 1, values.size() - 1);
+  return values[below] + (position - static_cast<double>(below)) * (values[above] - values[below]);
+}
+
+// The median of a series in milliseconds, and its quartiles as the spread.
+void ReportSeries(benchmark::State& state, const std::string& name,
+                  const std::vector<double>& seconds) {
+  state.counters[name + "_ms"] = Quantile(seconds, 0.5) * 1e3;
+  state.counters[name + "_q1_ms"] = Quantile(seconds, 0.25) * 1e3;
+  state.counters[name + "_q3_ms"] = Quantile(seconds, 0.75) * 1e3;
+}
+
 void RecordChild(benchmark::State& state, const char* kind) {
+  std::vector<double> times;
   for (auto _ : state) {
     const double seconds = MeasureChild(kind);
     if (seconds < 0) {
       state.SkipWithError("the child process failed");
       return;
     }
+    times.push_back(seconds);
     state.SetIterationTime(seconds);
   }
+  ReportSeries(state, kind, times);
 }
 
 void BM_FirstPaintBareWindow(benchmark::State& state) {
@@ -135,36 +154,43 @@ void BM_FirstPaintBareWindowWithButtons(benchmark::State& state) {
 void BM_FirstPaintMainWindow(benchmark::State& state) {
   RecordChild(state, "main");
 }
-
 void BM_FirstPaintTableWindow(benchmark::State& state) {
   RecordChild(state, "table");
 }
 
-// The main window and a reference in turn, so that both see the same
-// machine load.
-void RecordRatio(benchmark::State& state, const char* reference, const std::string& name) {
-  double other = 0, main = 0;
+// The main window and a reference in pairs, the order swapped at each pair,
+// so that both see the same machine load. ratio is the medians' ratio;
+// ratio_q1 and ratio_q3 are the quartiles of the pairs' own ratios.
+void RecordRatio(benchmark::State& state, const char* reference) {
+  std::vector<double> others, mains, ratios;
+  bool main_first = false;
   for (auto _ : state) {
-    const double other_once = MeasureChild(reference);
-    const double main_once = MeasureChild("main");
-    if (other_once < 0 || main_once < 0) {
+    const double first = MeasureChild(main_first ? "main" : reference);
+    const double second = MeasureChild(main_first ? reference : "main");
+    if (first < 0 || second < 0) {
       state.SkipWithError("the child process failed");
       return;
     }
-    other += other_once;
-    main += main_once;
+    const double main_once = main_first ? first : second;
+    const double other_once = main_first ? second : first;
+    main_first = !main_first;
+    mains.push_back(main_once);
+    others.push_back(other_once);
+    ratios.push_back(main_once / other_once);
     state.SetIterationTime(main_once);
   }
-  state.counters[name + "_ms"] = other * 1e3 / static_cast<double>(state.iterations());
-  state.counters["main_ms"] = main * 1e3 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = main / other;
+  ReportSeries(state, reference, others);
+  ReportSeries(state, "main", mains);
+  state.counters["ratio"] = Quantile(mains, 0.5) / Quantile(others, 0.5);
+  state.counters["ratio_q1"] = Quantile(ratios, 0.25);
+  state.counters["ratio_q3"] = Quantile(ratios, 0.75);
 }
 
 void BM_FirstPaintRatioMainToBare(benchmark::State& state) {
-  RecordRatio(state, "bare", "bare");
+  RecordRatio(state, "bare");
 }
 void BM_FirstPaintRatioMainToTable(benchmark::State& state) {
-  RecordRatio(state, "table", "table");
+  RecordRatio(state, "table");
 }
 
 BENCHMARK(BM_FirstPaintBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -181,7 +207,7 @@ BENCHMARK(BM_FirstPaintRatioMainToBare)
 BENCHMARK(BM_FirstPaintRatioMainToTable)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(30);
+    ->Iterations(40);
 
 }  // namespace
 
@@ -197,7 +223,6 @@ int main(int argc, char** argv) {
   if (!has_display && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  self_path = argv[0];
   int core_argc = 1;
   QCoreApplication core(core_argc, argv);
   self_path = QCoreApplication::applicationFilePath().toStdString();

@@ -6,7 +6,10 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QFile>
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <utility>
 
 #include "app/string_grid_accessible.h"
 #include "window_fixture.h"
@@ -17,6 +20,7 @@ namespace {
 struct SeenEvent {
   QAccessible::Event type;
   QAccessibleInterface* target;
+  int child;
   // For table model changes: what changed, and where in grid coordinates.
   QAccessibleTableModelChangeEvent::ModelChangeType model_change{};
   GridCell first;
@@ -27,7 +31,7 @@ class GridAccessibilityTest : public WindowFixture {
  protected:
   GridAccessibilityTest() {
     previous_sink_ = SetAccessibleEventSink([this](QAccessibleEvent& event) {
-      SeenEvent seen{event.type(), event.accessibleInterface(), {}, {}, {}};
+      SeenEvent seen{event.type(), event.accessibleInterface(), event.child(), {}, {}, {}};
       if (event.type() == QAccessible::TableModelChanged) {
         const auto& change = static_cast<QAccessibleTableModelChangeEvent&>(event);
         seen.model_change = change.modelChangeType();
@@ -177,6 +181,60 @@ TEST_F(GridAccessibilityTest, MovingTheCurrentCellSendsFocusAndSelectionEvents) 
   const std::vector<SeenEvent> back = EventsOf(QAccessible::Focus);
   ASSERT_FALSE(back.empty());
   EXPECT_EQ(back.back().target, Table()->cellAt(0, 0));
+}
+
+// A client keeps the states of the cells it has read: after a jump it reads
+// a row's cells that it holds as showing, so every cell handed out that
+// scrolls into or out of view is shown or hidden, and no other.
+TEST_F(GridAccessibilityTest, JumpsShowAndHideTheCellsHandedOutThatMoveInOrOutOfView) {
+  const auto invisible = [&] {
+    std::vector<bool> states;
+    for (int i = 0; i < table_->childCount(); ++i)
+      states.push_back(table_->child(i)->state().invisible);
+    return states;
+  };
+  // None handed out yet: the jump sends no showing change.
+  Press(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(EventsOf(QAccessible::ObjectShow).empty());
+  EXPECT_TRUE(EventsOf(QAccessible::ObjectHide).empty());
+
+  struct Case {
+    const char* jump;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int presses;
+  };
+  const Case cases[] = {
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1},
+      // The first moves within the rows in view.
+      {"Page Down twice", Qt::Key_PageDown, {}, 2},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.jump);
+    const std::vector<bool> before = invisible();  // hands every cell out
+    events_.clear();
+    for (int i = 0; i < c.presses; ++i) Press(c.key, c.modifiers);
+    const std::vector<bool> after = invisible();
+    std::set<std::pair<int, bool>> expected, announced;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (after[i] != before[i]) expected.insert({static_cast<int>(i), !after[i]});
+    }
+    for (const SeenEvent& e : EventsOf(QAccessible::ObjectShow)) announced.insert({e.child, true});
+    for (const SeenEvent& e : EventsOf(QAccessible::ObjectHide)) announced.insert({e.child, false});
+    EXPECT_FALSE(expected.empty()) << "the jump scrolls";
+    EXPECT_EQ(announced, expected);
+    EXPECT_EQ(EventsOf(QAccessible::ObjectShow).size() + EventsOf(QAccessible::ObjectHide).size(),
+              expected.size());
+    // Sent before the focus moves, so that the new row reads as showing.
+    const auto focus = std::find_if(events_.rbegin(), events_.rend(), [](const SeenEvent& e) {
+      return e.type == QAccessible::Focus;
+    });
+    ASSERT_NE(focus, events_.rend());
+    EXPECT_TRUE(std::none_of(events_.rbegin(), focus, [](const SeenEvent& e) {
+      return e.type == QAccessible::ObjectShow || e.type == QAccessible::ObjectHide;
+    }));
+  }
 }
 
 // A command that writes many cells is announced once, as one table model

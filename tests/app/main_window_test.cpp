@@ -47,10 +47,10 @@ TEST_F(MainWindowTest, IsBuiltFromTheStoredLayout) {
   EXPECT_FALSE(form_->windowIcon().pixmap(32, 32).isNull());
 }
 
-TEST_F(MainWindowTest, NamesItsDesktopEntryAndCarriesEveryIconSize) {
+TEST_F(MainWindowTest, NamesItsDesktopEntryAndCarriesTheBarIconSizesBeforeItsFirstPaint) {
   EXPECT_EQ(QGuiApplication::desktopFileName(), "fr.monformulaire.MonFormulaire");
   const QList<QSize> sizes = form_->windowIcon().availableSizes();
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 22, 24, 32, 48, 64}) {
     EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <regex>
@@ -69,6 +70,24 @@ TEST(ProgramTest, FermerEndsTheLoopAndDestroysTheWindowWithStatusZero) {
   EXPECT_EQ(RunMainSequence(application), 0);
   EXPECT_TRUE(application.Terminated());
   EXPECT_EQ(FormMonFormulaire, nullptr);
+}
+
+TEST(ProgramTest, TheWindowIconGainsItsLargeSizesOnceTheWindowIsPainted) {
+  TApplication application([](int status) { throw status; });
+  QList<QSize> sizes;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!FormMonFormulaire) return;
+    sizes = FormMonFormulaire->windowIcon().availableSizes();
+    if (sizes.contains(QSize(256, 256)) || waited.elapsed() > 5000) FormMonFormulaire->close();
+  });
+  poll.start(10);
+  EXPECT_EQ(RunMainSequence(application), 0);
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  }
 }
 
 TEST(ProgramTest, TheCloseBoxEndsTheLoopToo) {

@@ -3,7 +3,8 @@
 # step, the events a screen reader receives: a fill, a relabel by a click and
 # by a key, a load, and the jumps Ctrl+End, Ctrl+Home and Page Down. Reports
 # the lines the program wrote to standard error. With ORCA=1, Orca runs too
-# and its debug log is kept (orca.log in the output folder).
+# and its debug log is kept (orca.log in the output folder); what it spoke
+# is printed at the end.
 #
 #   tools/screen-reader/check-grid-events.sh [program] [output folder]
 #
@@ -77,3 +78,7 @@ kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
 echo "== standard error, all of it:"
 cat "$out/stderr"
+if [ "${ORCA:-0}" = 1 ]; then
+  echo "== what Orca spoke:"
+  sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" "$out/orca.log"
+fi
