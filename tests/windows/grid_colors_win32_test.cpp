@@ -44,17 +44,17 @@ TEST_F(GridSystemColorsTest, AlternateRowsFollowTheSystemColour) {
   const QColor system = FromColorRef(GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
   // Under the light default the system's colour passes the contrast check.
   ASSERT_GE(ContrastRatio(system, grid_->palette().color(QPalette::Text)), kMinimumTextContrast);
-  EXPECT_EQ(PaintedAt(2, 2), system);
-  EXPECT_EQ(PaintedAt(2, 3), base);
+  EXPECT_EQ(PaintedAt(2, 2).name(), system.name());
+  EXPECT_EQ(PaintedAt(2, 3).name(), base.name());
 
   // A colour no palette role holds, readable under black text.
   const QColor chosen(0xE8, 0xD0, 0xA8);
   SystemColorChange change(COLOR_GRADIENTINACTIVECAPTION,
                            RGB(chosen.red(), chosen.green(), chosen.blue()));
   ASSERT_TRUE(change.Set());
-  EXPECT_EQ(PaintedAt(2, 2), chosen);
-  EXPECT_EQ(PaintedAt(2, 3), base);
-  EXPECT_EQ(PaintedAt(0, 2), grid_->palette().color(QPalette::Button));
+  EXPECT_EQ(PaintedAt(2, 2).name(), chosen.name());
+  EXPECT_EQ(PaintedAt(2, 3).name(), base.name());
+  EXPECT_EQ(PaintedAt(0, 2).name(), grid_->palette().color(QPalette::Button).name());
 }
 
 }  // namespace
