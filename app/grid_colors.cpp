@@ -7,10 +7,10 @@
 namespace mf {
 namespace {
 
-// Share of Highlight in the alternate rows' background: on the default light
-// palette it gives a pale blue close to a light window caption.
+// Share of Highlight in the alternate rows' background where the system has
+// no colour for them: on the default light palette it gives a pale blue close
+// to a light window caption.
 constexpr double kAlternateTint = 0.21;
-constexpr double kDataLineShare = 0.25;
 // Aimed a little above the minimum, so that anti-aliased glyph edges meet it.
 constexpr double kTargetContrast = kMinimumTextContrast + 0.3;
 
@@ -53,7 +53,7 @@ QColor Mix(const QColor& from, const QColor& to, double fraction) {
                 channel(from.blue(), to.blue()));
 }
 
-GridColors GridColorsFrom(const QPalette& palette) {
+GridColors GridColorsFrom(const QPalette& palette, const std::optional<QColor>& system_alternate) {
   const QColor base = palette.color(QPalette::Base);
   const QColor text = palette.color(QPalette::Text);
   GridColors colors;
@@ -61,11 +61,11 @@ GridColors GridColorsFrom(const QPalette& palette) {
   // The tint comes from the active group: alternate rows keep their colour
   // while the window is inactive, where some systems grey out Highlight.
   const QColor tint = palette.color(QPalette::Active, QPalette::Highlight);
-  colors.alternate = Readable(Mix(base, tint, kAlternateTint), text);
+  colors.alternate = Readable(system_alternate.value_or(Mix(base, tint, kAlternateTint)), text);
   colors.header = Readable(palette.color(QPalette::Button), palette.color(QPalette::ButtonText));
   colors.selected =
       Readable(palette.color(QPalette::Highlight), palette.color(QPalette::HighlightedText));
-  colors.data_line = Mix(base, text, kDataLineShare);
+  colors.data_line = kDataLineColor;
   colors.header_light_line = palette.color(QPalette::Light);
   colors.header_dark_line = palette.color(QPalette::Shadow);
   return colors;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <optional>
 
 class QPalette;
 
@@ -19,15 +20,20 @@ struct CellColors {
 
 struct GridColors {
   CellColors data;       // Base and Text
-  CellColors alternate;  // every second data row: Base tinted toward Highlight
+  CellColors alternate;  // every second data row: the system's colour, or
+                         // Base tinted toward Highlight where it has none
   CellColors header;     // Button and ButtonText
   CellColors selected;   // Highlight and HighlightedText
-  QColor data_line;      // Base a quarter of the way toward Text
+  QColor data_line;      // silver, whatever the theme
   QColor header_light_line;
   QColor header_dark_line;
 };
 
-GridColors GridColorsFrom(const QPalette& palette);
+// system_alternate: the system's colour for alternate rows, if it has one
+// (SystemGradientInactiveCaption()).
+GridColors GridColorsFrom(const QPalette& palette, const std::optional<QColor>& system_alternate);
+
+inline const QColor kDataLineColor{0xC0, 0xC0, 0xC0};
 
 // The relative-luminance contrast ratio of two colours, from 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);

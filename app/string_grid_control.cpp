@@ -14,6 +14,7 @@
 #include "app/grid_colors.h"
 #include "app/mouse_capture.h"
 #include "app/string_grid_accessible.h"
+#include "app/system_colors.h"
 
 namespace mf {
 namespace {
@@ -369,7 +370,7 @@ void TStringGridControl::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(viewport());
   const GridGeometry geometry = Geometry();
   const QRect client = viewport()->rect();
-  const GridColors colors = GridColorsFrom(palette());
+  const GridColors colors = GridColorsFrom(palette(), SystemGradientInactiveCaption());
   painter.fillRect(client, colors.data.background);
   auto paint_area = [&](QRect area, int first_col, int last_col, int first_row, int last_row) {
     painter.save();

@@ -148,9 +148,9 @@ void WriteIntoDevice(const XmlDocument& document, const std::string& file_name,
 void WriteXMLFile(const XmlDocument& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content) {
   if (platform::IsDevice(file_name)) return WriteIntoDevice(document, file_name, flags, content);
-  if (WriteThroughUnnamedFile(document, file_name, flags, content)) return;
   // Named temporary files of saves killed before they ended are left here.
   RemoveStaleTemporaries(file_name);
+  if (WriteThroughUnnamedFile(document, file_name, flags, content)) return;
   TemporaryFile temporary;
   if (!temporary.CreateNamed(file_name)) RaiseCreateError(file_name);
   WriteTemporary(document, file_name, flags, content, temporary);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/platform/file.h"
 #include "base/platform/file_system.h"
 #include "xml/xml_text_helpers.h"
 
@@ -34,10 +33,7 @@ int RemoveStaleTemporaries(const std::string& target) {
   int removed = 0;
   for (const std::string& name : platform::NamesInFolder(folder)) {
     if (!IsTemporaryNameOf(target_name, name)) continue;
-    // Removed while held for reading, so that no save can take it meanwhile.
-    platform::File held;
-    if (platform::File::OpenForReading(folder + name, held) != 0) continue;
-    if (platform::RemoveFile(folder + name) == 0) ++removed;
+    if (platform::RemoveFileUnlessHeld(folder + name) == 0) ++removed;
   }
   return removed;
 }

@@ -12,9 +12,9 @@ std::string TemporaryNameOf(const std::string& target, unsigned serial);
 // own name (without folder).
 bool IsTemporaryNameOf(std::string_view target_name, std::string_view name);
 // Removes the temporary files of the target that no save holds: a save
-// holds its file under an exclusive lock until it is renamed or removed,
-// so one that can be locked for reading was left by a save that ended
-// without cleaning up (a killed process). Returns how many were removed.
+// holds its file until it is renamed or removed, so one that nothing holds
+// was left by a save that ended without cleaning up (a killed process).
+// Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& target);
 
 }  // namespace mf

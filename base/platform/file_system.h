@@ -15,9 +15,11 @@ bool FileExists(const std::string& name);
 bool IsDevice(const std::string& name);
 OsError RemoveFile(const std::string& name);
 // The names of the entries of a folder ("" for the working folder), without
-// the folder; none when it cannot be listed. Windows lists none: there a
-// temporary file goes away with its handle.
+// the folder; none when it cannot be listed.
 std::vector<std::string> NamesInFolder(const std::string& folder);
+// Removes a file unless a file of ours holds it open (a save in progress):
+// 0, or the error, a held file's included.
+OsError RemoveFileUnlessHeld(const std::string& name);
 // Puts from in place of to in one step; an existing file "to" is replaced.
 OsError RenameReplacing(const std::string& from, const std::string& to);
 // The folder part of a name, with its final separator ("" for a bare name).

@@ -37,6 +37,15 @@ OsError RemoveFile(const std::string& name) {
   return ::unlink(name.c_str()) == 0 ? 0 : errno;
 }
 
+// A save holds its file under an exclusive lock; the shared lock of the
+// reading handle is held through the removal, so that no save takes the
+// file meanwhile.
+OsError RemoveFileUnlessHeld(const std::string& name) {
+  File held;
+  if (const OsError error = File::OpenForReading(name, held)) return error;
+  return RemoveFile(name);
+}
+
 OsError RenameReplacing(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }

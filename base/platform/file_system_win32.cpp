@@ -58,8 +58,22 @@ bool IsDevice(const std::string&) {
   return false;
 }
 
-std::vector<std::string> NamesInFolder(const std::string&) {
-  return {};
+// Through the long form where needed: the save's temporary files may pass
+// the path limit while their folder fits.
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::wstring pattern;
+  if (OwnFileName(folder + "*", pattern) != 0) return names;
+  WIN32_FIND_DATAW entry;
+  HANDLE listing =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+  if (listing == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring_view name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(FromWide(std::wstring(name)));
+  } while (FindNextFileW(listing, &entry));
+  FindClose(listing);
+  return names;
 }
 
 // Our own temporary files may pass the path limit, so longer names are
@@ -68,6 +82,12 @@ OsError RemoveFile(const std::string& name) {
   std::wstring wide;
   if (const int error = OwnFileName(name, wide)) return error;
   return DeleteFileW(wide.c_str()) ? 0 : static_cast<OsError>(GetLastError());
+}
+
+// Our files are opened without FILE_SHARE_DELETE, so the deletion fails with
+// a sharing violation while any process holds the file.
+OsError RemoveFileUnlessHeld(const std::string& name) {
+  return RemoveFile(name);
 }
 
 // One call that replaces the target and returns only once the move is on

@@ -1,5 +1,6 @@
 // The grid rendered under light and dark palettes: the text of every kind of
-// cell stays readable, and the light default stays close to its classic look.
+// cell stays readable, the data lines stay silver, and the alternate rows take
+// the system's colour where there is one.
 #include "app/grid_colors.h"
 
 #include <gtest/gtest.h>
@@ -86,17 +87,52 @@ TEST_F(GridColorsTest, EveryKindOfCellIsReadableUnderLightAndDarkPalettes) {
   }
 }
 
-TEST_F(GridColorsTest, TheLightDefaultKeepsAPaleBlueAlternateRowAndSilverLines) {
-  const GridColors colors = GridColorsFrom(QApplication::palette());
-  auto near = [](const QColor& a, QRgb b, int tolerance) {
-    const QColor expected(b);
-    return std::abs(a.red() - expected.red()) <= tolerance &&
-           std::abs(a.green() - expected.green()) <= tolerance &&
-           std::abs(a.blue() - expected.blue()) <= tolerance;
+TEST_F(GridColorsTest, DataLinesAreSilverUnderEveryPalette) {
+  for (const PaletteCase& p : Palettes()) {
+    form_->setPalette(p.palette);
+    const QImage image = CellArea()->grab().toImage();
+    for (const int row : {1, 2}) {
+      const QRect cell = grid_->CellRect(2, row);
+      EXPECT_EQ(image.pixelColor(cell.right(), cell.center().y()).name(), "#c0c0c0")
+          << p.name << ", right edge of row " << row;
+      EXPECT_EQ(image.pixelColor(cell.center().x(), cell.bottom()).name(), "#c0c0c0")
+          << p.name << ", bottom edge of row " << row;
+    }
+  }
+}
+
+TEST(GridColorsTintTest, WithoutASystemColourTheLightDefaultTintsAlternateRowsPaleBlue) {
+  const GridColors colors = GridColorsFrom(QApplication::palette(), std::nullopt);
+  const QColor expected(0xD7E4F2);
+  EXPECT_LE(std::abs(colors.alternate.background.red() - expected.red()), 12);
+  EXPECT_LE(std::abs(colors.alternate.background.green() - expected.green()), 12);
+  EXPECT_LE(std::abs(colors.alternate.background.blue() - expected.blue()), 12);
+  EXPECT_NE(colors.alternate.background, colors.data.background);
+}
+
+// The system's colour is taken as it is, and moved only where the text on it
+// would fall under the minimum contrast.
+TEST(GridColorsSystemTest, TheSystemColourFillsAlternateRowsUnlessTextWouldBeUnreadable) {
+  const QPalette light = Themed(0xFFFFFF, 0x000000, 0xF0F0F0, 0x000000, 0x0078D7, 0xFFFFFF);
+  const QPalette dark = Themed(0x2A2A2A, 0xFFFFFF, 0x353535, 0xFFFFFF, 0x2A82DA, 0x000000);
+  struct Case {
+    const char* name;
+    QPalette palette;
+    QRgb system;
+    bool kept;
   };
-  EXPECT_TRUE(near(colors.alternate.background, 0xD7E4F2, 12))
-      << colors.alternate.background.name().toStdString();
-  EXPECT_TRUE(near(colors.data_line, 0xC0C0C0, 4)) << colors.data_line.name().toStdString();
+  const Case cases[] = {
+      {"light theme, light caption colour", light, 0xD7E4F2, true},
+      {"light theme, grey caption colour", light, 0xC0C0C0, true},
+      {"light theme, dark caption colour", light, 0x404040, false},
+      {"dark theme, light caption colour", dark, 0xD7E4F2, false},
+  };
+  for (const Case& c : cases) {
+    const CellColors alternate = GridColorsFrom(c.palette, QColor(c.system)).alternate;
+    EXPECT_EQ(alternate.background == QColor(c.system), c.kept)
+        << c.name << ": " << alternate.background.name().toStdString();
+    EXPECT_GE(ContrastRatio(alternate.background, alternate.text), kMinimumTextContrast) << c.name;
+  }
 }
 
 // Windows greys out Highlight in the inactive group; the alternate rows must
@@ -106,9 +142,9 @@ TEST(GridColorsFocusTest, AlternateRowsKeepTheirColourWhileTheWindowIsInactive) 
   palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0x0078D7));
   palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xF0F0F0));
   palette.setCurrentColorGroup(QPalette::Active);
-  const QColor active = GridColorsFrom(palette).alternate.background;
+  const QColor active = GridColorsFrom(palette, std::nullopt).alternate.background;
   palette.setCurrentColorGroup(QPalette::Inactive);
-  const GridColors inactive = GridColorsFrom(palette);
+  const GridColors inactive = GridColorsFrom(palette, std::nullopt);
   EXPECT_EQ(inactive.alternate.background.name(), active.name());
   EXPECT_NE(inactive.alternate.background.name(), inactive.data.background.name());
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/grid_colors.h"
+#include "app/system_colors.h"
 #include "base/exceptions.h"
 #include "window_fixture.h"
 
@@ -34,7 +35,7 @@ TEST_F(GridControlTest, PaintsNumbersAlternateRowsHeadersAndFocus) {
   auto colour_at = [&](int col, int row) {
     return image.pixelColor(grid_->CellRect(col, row).topLeft() + QPoint(40, 3));
   };
-  const GridColors colors = GridColorsFrom(grid_->palette());
+  const GridColors colors = GridColorsFrom(grid_->palette(), SystemGradientInactiveCaption());
   EXPECT_EQ(colour_at(2, 2), colors.alternate.background);
   EXPECT_NE(colors.alternate.background, colors.data.background);
   EXPECT_EQ(colour_at(2, 3), grid_->palette().color(QPalette::Base));

@@ -49,9 +49,6 @@ std::string FlushTo(const std::string& name) {
 #endif
 
 TEST(XmlFileOutput, StaleTemporariesOfTheTargetAreRemovedUnlessHeld) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows temporary files go away with their handle; none is listed";
-#else
   TestFolder folder;
   const std::vector<std::string> kept = {"Grille.XML",         "Grille.XML.~.tmp",
                                          "Grille.XML.~1x.tmp", "Grille.XML.~7.tmp",
@@ -65,7 +62,6 @@ TEST(XmlFileOutput, StaleTemporariesOfTheTargetAreRemovedUnlessHeld) {
 
   EXPECT_EQ(RemoveStaleTemporaries(folder.File("Grille.XML")), 2);
   EXPECT_EQ(folder.Names(), kept);
-#endif
 }
 
 class FailingLocks : public ::testing::Test {

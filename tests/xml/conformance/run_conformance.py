@@ -8,9 +8,10 @@ Usage: run_conformance.py XMLCHECK WORK_DIR DEVIATIONS_FILE [strict|store]
        run_conformance.py --fetch WORK_DIR    (only fetches the suite)
 
 Selected: the XML 1.0 tests of type valid, invalid and not-wf that need no
-external entity (ENTITIES="none") and apply to the fifth edition. A not-wf
-test must be rejected, a valid or invalid one accepted, except the tests in
-the deviations file. A listed test that no longer deviates fails the run too,
+external entity (ENTITIES="none", the catalogue's default for a test without
+the attribute) and apply to the fifth edition. A not-wf test must be
+rejected, a valid or invalid one accepted, except the tests in the
+deviations file. A listed test that no longer deviates fails the run too,
 so the list stays exact. Exit status 77 (skipped) when the suite cannot be had.
 """
 import os
@@ -50,7 +51,7 @@ def selected_tests(catalog, root_dir):
     def walk(element, base):
         base = base + element.get(XML_BASE, "")
         if element.tag == "TEST":
-            if (element.get("ENTITIES") == "none"
+            if (element.get("ENTITIES", "none") == "none"
                     and element.get("TYPE") in ("valid", "invalid", "not-wf")
                     and element.get("VERSION", "1.0") == "1.0"
                     and element.get("RECOMMENDATION", "XML1.0") not in EXCLUDED_RECOMMENDATIONS
