@@ -89,8 +89,12 @@ void XmlParser::ParseText() {
         break;
       case 0:
         FailHere("Invalid #0 character");
-      default:
-        FailHere("Invalid character");
+      default:  // a control byte
+        if (!ControlByteAccepted()) FailHere("Invalid character");
+        if (keep) text_ += static_cast<char>(c);
+        text_has_data_ = true;
+        Advance();
+        break;
     }
   }
 }
@@ -329,7 +333,9 @@ void XmlParser::ReadMarkupUntil(std::string_view terminator, std::string& out, b
       continue;
     }
     if (c == 0) FailHere("Invalid #0 character");
-    if (IsControl(static_cast<unsigned char>(c)) && !allow_controls) FailHere("Invalid character");
+    if (IsControl(static_cast<unsigned char>(c)) && !allow_controls && !ControlByteAccepted()) {
+      FailHere("Invalid character");
+    }
     out += c;
     Advance();
   }

@@ -60,6 +60,9 @@ class XmlParser {
   // The place of the next byte; inside an entity, the outermost reference.
   XmlTextPlace Here() const;
   bool InEntity() const { return frames_.size() > 1; }
+  // A control byte is refused where the document holds it; in an entity's
+  // replacement text it stands for an accepted character reference.
+  bool ControlByteAccepted() const { return InEntity(); }
 
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
@@ -195,7 +198,6 @@ class XmlParser {
   bool SkipDeclarationWhitespace();
   void RequireDeclarationWhitespace();
   void RejectParameterReference();
-  bool ProcessDeclarations() const { return standalone_ || !unread_parameter_entity_; }
 
   xml_tree::Tree& tree_;
   std::string uri_;
@@ -221,8 +223,6 @@ class XmlParser {
   XmlDtdModel dtd_;
   bool doctype_seen_ = false;
   bool has_external_subset_ = false;
-  bool parameter_references_seen_ = false;
-  bool unread_parameter_entity_ = false;
   bool standalone_ = false;
   bool in_declaration_ = false;
   std::size_t subset_frames_ = 1;
