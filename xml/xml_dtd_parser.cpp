@@ -161,7 +161,7 @@ void XmlParser::RequireDeclarationWhitespace() {
 
 // Inside a declaration of the internal subset "%name;" may not stand.
 void XmlParser::RejectParameterReference() {
-  if (in_declaration_ && Peek() == '%' && in_->Ensure(2) && IsNameStart(in_->cur[1])) {
+  if (in_declaration_ && Peek() == '%' && in_->Ensure(2) && IsNameStart(in_->At(in_->cur + 1))) {
     FailHere("PE reference not allowed here in internal subset");
   }
 }

@@ -106,10 +106,8 @@ void XmlParser::ReadNameChars(std::string& out) {
 }
 
 std::string_view XmlParser::ReadNameView() {
-  const char* p = in_->cur;
-  const char* end = in_->end;
-  while (kNameChar[static_cast<unsigned char>(*p)]) ++p;
-  if (p == end) {
+  const char* p = in_->ScanWindow(in_->cur, [](unsigned char b) { return !kNameChar[b]; });
+  if (p == in_->end) {
     name_.clear();
     ReadNameChars(name_);
     return name_;
@@ -143,7 +141,7 @@ void XmlParser::ParseStart() {
     in_->SkipWithoutPosition(3);
   }
   // "<?xml-stylesheet" and the like are processing instructions.
-  if (in_->StartsWith("<?xml") && (!in_->Ensure(6) || !IsNameChar(in_->cur[5]))) {
+  if (in_->StartsWith("<?xml") && (!in_->Ensure(6) || !IsNameChar(in_->At(in_->cur + 5)))) {
     ParseXmlDeclaration();
   }
 }

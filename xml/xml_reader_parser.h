@@ -70,9 +70,10 @@ class XmlParser {
   // Spaces and TABs inside the window are skipped here; line breaks and
   // refills take the slow path.
   bool SkipWhitespace() {
-    const char* p = in_->cur;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (p == in_->end || *p == '\n' || *p == '\r') return SkipWhitespaceRun();
+    const char* p =
+        in_->ScanWindow(in_->cur, [](unsigned char b) { return b != ' ' && b != '\t'; });
+    const int c = in_->At(p);
+    if (c == XmlReaderInput::kEnd || c == '\n' || c == '\r') return SkipWhitespaceRun();
     const bool skipped = p != in_->cur;
     in_->cur = p;
     return skipped;
@@ -81,7 +82,8 @@ class XmlParser {
   void RequireWhitespace() {
     // Mostly one space between attributes.
     const char* p = in_->cur;
-    if (*p == ' ' && p + 1 < in_->end && !xml_classes::IsWhitespaceByte(p[1])) {
+    const int next = in_->At(p + 1);
+    if (in_->At(p) == ' ' && next != XmlReaderInput::kEnd && !xml_classes::IsWhitespace(next)) {
       in_->cur = p + 1;
       return;
     }

@@ -98,10 +98,9 @@ std::string_view XmlParser::ReadAttributeValueView(bool allow_lt) {
     const std::uint8_t stop =
         (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
     const char* start = in_->cur + 1;
-    const char* p = start;
-    const char* end = in_->end;
-    while (!(kScan[static_cast<unsigned char>(*p)] & stop)) ++p;
-    if (p < end && *p == quote) {
+    const char* p =
+        in_->ScanWindow(start, [stop](unsigned char b) { return (kScan[b] & stop) != 0; });
+    if (in_->At(p) == quote) {
       in_->cur = p + 1;
       return std::string_view(start, static_cast<std::size_t>(p - start));
     }
