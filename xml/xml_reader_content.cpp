@@ -52,8 +52,6 @@ void XmlParser::ParseText() {
     if (!(flags_ & xrfPreserveWhiteSpace) && SkipWhitespace()) return;
   }
   if (text_.empty() && !text_has_data_) {
-    // Whitespace up to the next tag is dropped unless it is kept.
-    if (!(flags_ & xrfPreserveWhiteSpace) && in_->SkipWhitespaceBeforeTag()) return;
     text_place_ = Here();
     if (state_ == State::kInRoot && !(flags_ & xrfPreserveWhiteSpace) && DropLeadingWhitespace()) {
       return;
@@ -179,8 +177,6 @@ void XmlParser::ParseStartTag() {
       Advance();
       Expect('>');
       if (open_.empty()) state_ = State::kEpilog;
-      // As the text that follows would: whitespace up to a tag is dropped.
-      if (!(flags_ & xrfPreserveWhiteSpace)) in_->SkipWhitespaceBeforeTag();
       break;
     }
     RequireWhitespace();
@@ -226,8 +222,8 @@ XmlParser::Attribute** XmlParser::ParseAttribute(Node& element, Attribute** tail
   if (Peek() != '=') FailHere("Expected \"=\"");
   Advance();
   SkipWhitespace();
-  std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  return LinkAttribute(tail, NewAttribute(name, tree_.CopyText(value)));
+  ReadAttributeValue(value_, flags_ & xrfAllowLowerThanInAttributeValue);
+  return LinkAttribute(tail, NewAttribute(name, tree_.CopyText(value_)));
 }
 
 void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {

@@ -60,7 +60,7 @@ void XmlParser::FailNameStart(int c) {
   FailHere("Name starts with invalid character " + std::to_string(c < 0 ? 0 : c));
 }
 
-bool XmlParser::SkipWhitespaceRun() {
+bool XmlParser::SkipWhitespace() {
   bool skipped = false;
   for (;;) {
     const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
@@ -71,7 +71,7 @@ bool XmlParser::SkipWhitespaceRun() {
   }
 }
 
-void XmlParser::RequireWhitespaceRun() {
+void XmlParser::RequireWhitespace() {
   if (!IsWhitespace(Peek())) FailHere("Expected whitespace");
   SkipWhitespace();
 }
@@ -106,15 +106,9 @@ void XmlParser::ReadNameChars(std::string& out) {
 }
 
 std::string_view XmlParser::ReadNameView() {
-  const char* p = in_->ScanWindow(in_->cur, [](unsigned char b) { return !kNameChar[b]; });
-  if (p == in_->end) {
-    name_.clear();
-    ReadNameChars(name_);
-    return name_;
-  }
-  std::string_view name(in_->cur, static_cast<std::size_t>(p - in_->cur));
-  in_->cur = p;
-  return name;
+  name_.clear();
+  ReadNameChars(name_);
+  return name_;
 }
 
 void XmlParser::ReadQuotedLiteral(std::string& out) {

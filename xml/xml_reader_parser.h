@@ -67,36 +67,16 @@ class XmlParser {
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
   void Advance(std::size_t count = 1) { in_->cur += count; }
-  // Spaces and TABs inside the window are skipped here; line breaks and
-  // refills take the slow path.
-  bool SkipWhitespace() {
-    const char* p =
-        in_->ScanWindow(in_->cur, [](unsigned char b) { return b != ' ' && b != '\t'; });
-    const int c = in_->At(p);
-    if (c == XmlReaderInput::kEnd || c == '\n' || c == '\r') return SkipWhitespaceRun();
-    const bool skipped = p != in_->cur;
-    in_->cur = p;
-    return skipped;
-  }
-  bool SkipWhitespaceRun();
-  void RequireWhitespace() {
-    // Mostly one space between attributes.
-    const char* p = in_->cur;
-    const int next = in_->At(p + 1);
-    if (in_->At(p) == ' ' && next != XmlReaderInput::kEnd && !xml_classes::IsWhitespace(next)) {
-      in_->cur = p + 1;
-      return;
-    }
-    RequireWhitespaceRun();
-  }
-  void RequireWhitespaceRun();
+  // True when whitespace was skipped.
+  bool SkipWhitespace();
+  void RequireWhitespace();
   void Expect(char c);
   // Reads the opening quote of a literal and returns it.
   char ExpectQuote();
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
   void ReadNameChars(std::string& out);
-  // The name at the cursor, valid until the window is refilled.
+  // The name at the cursor, held in name_ until the next name.
   std::string_view ReadNameView();
   void ReadQuotedLiteral(std::string& out);
 
@@ -171,8 +151,6 @@ class XmlParser {
   Reference ReadReference(std::string& out, XmlEntity*& entity, XmlTextPlace& place);
   void ReadCharacterReference(std::string& out);
   void ReadAttributeValue(std::string& out, bool allow_lt);
-  // The value of a plain attribute straight from the window, else through value_.
-  std::string_view ReadAttributeValueView(bool allow_lt);
   void AppendStrictAttributeByte(std::string& out, char c);
   void EnterEntity(XmlEntity& entity, XmlTextPlace place);
   void LeaveEntity();

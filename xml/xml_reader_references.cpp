@@ -92,23 +92,6 @@ bool XmlParser::UndeclaredReferencesAllowed() const {
   return !standalone_ && has_external_subset_;
 }
 
-std::string_view XmlParser::ReadAttributeValueView(bool allow_lt) {
-  const int quote = Peek();
-  if (quote == '"' || quote == '\'') {
-    const std::uint8_t stop =
-        (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
-    const char* start = in_->cur + 1;
-    const char* p =
-        in_->ScanWindow(start, [stop](unsigned char b) { return (kScan[b] & stop) != 0; });
-    if (in_->At(p) == quote) {
-      in_->cur = p + 1;
-      return std::string_view(start, static_cast<std::size_t>(p - start));
-    }
-  }
-  ReadAttributeValue(value_, allow_lt);
-  return value_;
-}
-
 void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
   const char quote = ExpectQuote();
   XmlTextPlace start = Here();
