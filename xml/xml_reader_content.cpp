@@ -52,6 +52,8 @@ void XmlParser::ParseText() {
     if (!(flags_ & xrfPreserveWhiteSpace) && SkipWhitespace()) return;
   }
   if (text_.empty() && !text_has_data_) {
+    // Whitespace up to the next tag is dropped unless it is kept.
+    if (!(flags_ & xrfPreserveWhiteSpace) && in_->SkipWhitespaceBeforeTag()) return;
     text_place_ = Here();
     if (state_ == State::kInRoot && !(flags_ & xrfPreserveWhiteSpace) && DropLeadingWhitespace()) {
       return;
@@ -177,6 +179,8 @@ void XmlParser::ParseStartTag() {
       Advance();
       Expect('>');
       if (open_.empty()) state_ = State::kEpilog;
+      // As the text that follows would: whitespace up to a tag is dropped.
+      if (!(flags_ & xrfPreserveWhiteSpace)) in_->SkipWhitespaceBeforeTag();
       break;
     }
     RequireWhitespace();

@@ -99,6 +99,29 @@ class XmlReaderInput {
     ++line_;
     line_start_ = Offset();
   }
+  // Skips a run of spaces, TABs and line breaks that the window shows to end
+  // before a '<', counting its line breaks. False, with nothing consumed,
+  // when the run reaches anything else or the window's end.
+  bool SkipWhitespaceBeforeTag() {
+    const char* p = cur;
+    std::int64_t lines = 0;
+    const char* line_begin = nullptr;
+    for (;;) {
+      p = ScanWindow(p, [](unsigned char b) { return b != ' ' && b != '\t'; });
+      const int c = At(p);
+      if (c != '\n' && c != '\r') break;
+      p += c == '\r' && At(p + 1) == '\n' ? 2 : 1;
+      ++lines;
+      line_begin = p;
+    }
+    if (At(p) != '<') return false;
+    if (lines) {
+      line_ += lines;
+      line_start_ = base_ + (line_begin - window_start_);
+    }
+    cur = p;
+    return true;
+  }
   // Skips the BOM's bytes so that positions count from after them.
   void SkipWithoutPosition(std::size_t count) {
     cur += count;
