@@ -108,15 +108,11 @@ void XmlParser::ParseSubsetParameterReference() {
   std::string name;
   ReadName(name);
   Expect(';');
-  parameter_references_seen_ = true;
   XmlEntity* entity = dtd_.FindEntity(name, true);
   if (!entity && standalone_) Fail("Reference to undefined entity '%" + name + "'", place);
-  // Declarations after a parameter entity that is not read may be
-  // overridden by it: they are not processed.
-  if (!entity || entity->external) {
-    unread_parameter_entity_ = true;
-    return;
-  }
+  // An external or undeclared parameter entity is not read; the
+  // declarations after it are kept all the same.
+  if (!entity || entity->external) return;
   EnterEntity(*entity, place);
 }
 
@@ -165,7 +161,7 @@ void XmlParser::RequireDeclarationWhitespace() {
 
 // Inside a declaration of the internal subset "%name;" may not stand.
 void XmlParser::RejectParameterReference() {
-  if (in_declaration_ && Peek() == '%' && in_->Ensure(2) && IsNameStart(in_->cur[1])) {
+  if (in_declaration_ && Peek() == '%' && in_->Ensure(2) && IsNameStart(in_->At(in_->cur + 1))) {
     FailHere("PE reference not allowed here in internal subset");
   }
 }
@@ -280,10 +276,8 @@ void XmlParser::ParseAttributeListDeclaration() {
     RequireDeclarationWhitespace();
     XmlAttributeDeclaration declaration;
     ParseAttributeDefault(declaration);
-    if (ProcessDeclarations()) {
-      declaration.name = tree_.CopyText(attribute);
-      dtd_.AddAttribute(element, declaration);
-    }
+    declaration.name = tree_.CopyText(attribute);
+    dtd_.AddAttribute(element, declaration);
   }
 }
 
@@ -363,13 +357,11 @@ void XmlParser::ParseEntityDeclaration() {
   }
   SkipDeclarationWhitespace();
   Expect('>');
-  if (ProcessDeclarations()) dtd_.AddEntity(std::move(entity));
+  dtd_.AddEntity(std::move(entity));
 }
 
-// The literal's character references are replaced now, but for those to
-// control characters: like references to general entities, they are kept
-// as written and expanded where the entity is used, so that they are
-// accepted there as they would be if written in place.
+// The literal's character references are replaced now; references to
+// general entities are kept as written and expanded where the entity is used.
 void XmlParser::ReadEntityValue(std::string& out) {
   int quote = Peek();
   Advance();
@@ -381,15 +373,7 @@ void XmlParser::ReadEntityValue(std::string& out) {
     if (c == '&') {
       Advance();
       if (Peek() == '#') {
-        const std::size_t before = out.size();
         ReadCharacterReference(out);
-        const unsigned char code = static_cast<unsigned char>(out.back());
-        if (out.size() == before + 1 && IsControl(code)) {
-          out.back() = '&';
-          out += '#';
-          out += std::to_string(code);
-          out += ';';
-        }
         continue;
       }
       std::string name;
@@ -401,7 +385,7 @@ void XmlParser::ReadEntityValue(std::string& out) {
       out += '\n';
     } else {
       if (c == 0) FailHere("Invalid #0 character");
-      if (IsControl(c)) FailHere("Invalid character");
+      if (IsControl(c) && !ControlByteAccepted()) FailHere("Invalid character");
       out += static_cast<char>(c);
       Advance();
     }

@@ -23,8 +23,6 @@ void XmlPathResolver::Reset(XmlDocument* document) {
   ends_.clear();
   resolved_.clear();
   children_.clear();
-  last_parent_ = XmlNode();
-  last_index_ = nullptr;
 }
 
 namespace {
@@ -107,11 +105,7 @@ XmlNode XmlPathResolver::ResolvePart(XmlNode parent, std::string_view name, bool
 }
 
 XmlChildIndex& XmlPathResolver::IndexOf(XmlNode parent) {
-  if (parent != last_parent_) {
-    last_index_ = &children_.try_emplace(parent, parent).first->second;
-    last_parent_ = parent;
-  }
-  return *last_index_;
+  return children_.try_emplace(parent, parent).first->second;
 }
 
 }  // namespace mf

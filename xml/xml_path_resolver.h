@@ -42,8 +42,6 @@ class XmlPathResolver {
   std::vector<std::size_t> ends_;
   std::vector<XmlNode> resolved_;
   std::unordered_map<XmlNode, XmlChildIndex> children_;
-  XmlNode last_parent_;  // the parent searched last, and its index
-  XmlChildIndex* last_index_ = nullptr;
 };
 
 }  // namespace mf

@@ -89,8 +89,12 @@ void XmlParser::ParseText() {
         break;
       case 0:
         FailHere("Invalid #0 character");
-      default:
-        FailHere("Invalid character");
+      default:  // a control byte
+        if (!ControlByteAccepted()) FailHere("Invalid character");
+        if (keep) text_ += static_cast<char>(c);
+        text_has_data_ = true;
+        Advance();
+        break;
     }
   }
 }
@@ -191,15 +195,14 @@ XmlParser::Attribute** XmlParser::ParsePlainAttributes(Node& element, Attribute*
       (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
   for (;;) {
     const char* p = in_->cur;
-    if (p[0] != ' ' || !kNameStart[static_cast<unsigned char>(p[1])]) return tail;
-    const char* name_end = p + 2;
-    while (kNameChar[static_cast<unsigned char>(*name_end)]) ++name_end;
-    if (name_end[0] != '=') return tail;  // also stops at the window's end
-    const char quote = name_end[1];
+    if (in_->At(p) != ' ' || !IsNameStart(in_->At(p + 1))) return tail;
+    const char* name_end = in_->ScanWindow(p + 2, [](unsigned char b) { return !kNameChar[b]; });
+    if (in_->At(name_end) != '=') return tail;
+    const int quote = in_->At(name_end + 1);
     if (quote != '"' && quote != '\'') return tail;
-    const char* value_end = name_end + 2;
-    while (!(kScan[static_cast<unsigned char>(*value_end)] & stop)) ++value_end;
-    if (value_end == in_->end || *value_end != quote) return tail;
+    const char* value_end =
+        in_->ScanWindow(name_end + 2, [stop](unsigned char b) { return (kScan[b] & stop) != 0; });
+    if (in_->At(value_end) != quote) return tail;
     in_->cur = name_end;
     Text name = InternAttributeName(element, std::string_view(p + 1, name_end));
     Attribute* attribute =
@@ -223,8 +226,8 @@ XmlParser::Attribute** XmlParser::ParseAttribute(Node& element, Attribute** tail
   if (Peek() != '=') FailHere("Expected \"=\"");
   Advance();
   SkipWhitespace();
-  std::string_view value = ReadAttributeValueView(flags_ & xrfAllowLowerThanInAttributeValue);
-  return LinkAttribute(tail, NewAttribute(name, tree_.CopyText(value)));
+  ReadAttributeValue(value_, flags_ & xrfAllowLowerThanInAttributeValue);
+  return LinkAttribute(tail, NewAttribute(name, tree_.CopyText(value_)));
 }
 
 void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {
@@ -329,7 +332,9 @@ void XmlParser::ReadMarkupUntil(std::string_view terminator, std::string& out, b
       continue;
     }
     if (c == 0) FailHere("Invalid #0 character");
-    if (IsControl(static_cast<unsigned char>(c)) && !allow_controls) FailHere("Invalid character");
+    if (IsControl(static_cast<unsigned char>(c)) && !allow_controls && !ControlByteAccepted()) {
+      FailHere("Invalid character");
+    }
     out += c;
     Advance();
   }

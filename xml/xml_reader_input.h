@@ -2,16 +2,16 @@
 // blocks, or a text held in memory (an entity's replacement text). Keeps
 // the line number and the offset of the last line end for error places.
 //
-// The sentinel rule, which every fast path of the reader relies on: the
-// window [cur, end) is always followed by one NUL byte at *end, inside the
-// window's own buffer. A loop may read the byte at p without a bounds check
-// only when every byte from cur to p - 1 was read and found not to be NUL
-// (so p <= end); having found a NUL, it must compare p with end before it
-// reads further. Both kinds of input own their buffer and write the NUL
-// themselves; the buffer of a text is exactly its size plus the NUL, so a
-// read past the sentinel is caught by the address sanitizer.
+// The sentinel rule: the window [cur, end) is always followed by one NUL
+// byte at *end, inside the window's own buffer, so that a scan needs no
+// bounds check per byte. ScanWindow is the one loop that relies on it;
+// every other read of the window goes through At, which checks the bounds.
+// Both kinds of input own their buffer and write the NUL themselves; the
+// buffer of a text is exactly its size plus the NUL, so a read past the
+// sentinel is caught by the address sanitizer.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,8 +39,7 @@ class XmlReaderInput {
   // Reads a copy of the text.
   explicit XmlReaderInput(std::string_view text);
 
-  // The unread bytes of the window; hot loops scan them directly under the
-  // sentinel rule above.
+  // The unread bytes of the window, read through ScanWindow and At.
   const char* cur = nullptr;
   const char* end = nullptr;
 
@@ -62,26 +61,41 @@ class XmlReaderInput {
   // Reads more bytes into the window; false at the end of the input.
   bool Fill();
 
-  // The scanning primitive of every run the reader reads: hands take() each
-  // piece of the bytes from cur up to the first byte for which stop() is
-  // true, refilling the window as needed, and leaves cur at that byte.
-  // Returns the byte, or kEnd at the end of the input. stop(0) must be true:
-  // the window's end is found by its sentinel.
+  // The byte at p, a place in the window or just past it, or kEnd at and
+  // past the window's end. Never refills.
+  int At(const char* p) const { return p < end ? static_cast<unsigned char>(*p) : kEnd; }
+
+  // The one loop that reads the window without a bounds check: the first
+  // place from p on, at most end, whose byte makes stop() true. p must be
+  // at most end, and stop(0) must be true: the sentinel ends the scan.
+  // Never refills.
+  template <typename Stop>
+  const char* ScanWindow(const char* p, Stop stop) const {
+    assert(p >= window_start_ && p <= end && stop(0));
+    while (!stop(static_cast<unsigned char>(*p))) ++p;
+    return p;
+  }
+
+  // Hands take() each piece of the bytes from cur up to the first byte for
+  // which stop() is true, refilling the window as needed, and leaves cur at
+  // that byte. Returns the byte, or kEnd at the end of the input. stop(0)
+  // must be true.
   template <typename Stop, typename Take>
   int ScanRun(Stop stop, Take take) {
     for (;;) {
-      const char* p = cur;
-      while (!stop(static_cast<unsigned char>(*p))) ++p;
+      const char* p = ScanWindow(cur, stop);
       if (p != cur) take(std::string_view(cur, static_cast<std::size_t>(p - cur)));
       cur = p;
-      if (p != end) return static_cast<unsigned char>(*p);
+      const int c = At(p);
+      if (c != kEnd) return c;
       if (!Fill()) return kEnd;
     }
   }
 
-  // Consumes the CR, CR LF or LF at cur and starts a new line.
+  // Consumes the CR, CR LF or LF at cur (inside the window) and starts a
+  // new line.
   void ConsumeLineBreak() {
-    if (*cur++ == '\r' && Peek() == '\n') ++cur;
+    if (At(cur++) == '\r' && Peek() == '\n') ++cur;
     ++line_;
     line_start_ = Offset();
   }
@@ -92,15 +106,15 @@ class XmlReaderInput {
     const char* p = cur;
     std::int64_t lines = 0;
     const char* line_begin = nullptr;
-    for (;; ++p) {
-      const char c = *p;
-      if (c == ' ' || c == '\t') continue;
-      if (c == '\r' && p[1] == '\n') ++p;
+    for (;;) {
+      p = ScanWindow(p, [](unsigned char b) { return b != ' ' && b != '\t'; });
+      const int c = At(p);
       if (c != '\n' && c != '\r') break;
+      p += c == '\r' && At(p + 1) == '\n' ? 2 : 1;
       ++lines;
-      line_begin = p + 1;
+      line_begin = p;
     }
-    if (p == end || *p != '<') return false;
+    if (At(p) != '<') return false;
     if (lines) {
       line_ += lines;
       line_start_ = base_ + (line_begin - window_start_);

@@ -60,7 +60,7 @@ void XmlParser::FailNameStart(int c) {
   FailHere("Name starts with invalid character " + std::to_string(c < 0 ? 0 : c));
 }
 
-bool XmlParser::SkipWhitespaceRun() {
+bool XmlParser::SkipWhitespace() {
   bool skipped = false;
   for (;;) {
     const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
@@ -71,7 +71,7 @@ bool XmlParser::SkipWhitespaceRun() {
   }
 }
 
-void XmlParser::RequireWhitespaceRun() {
+void XmlParser::RequireWhitespace() {
   if (!IsWhitespace(Peek())) FailHere("Expected whitespace");
   SkipWhitespace();
 }
@@ -106,17 +106,9 @@ void XmlParser::ReadNameChars(std::string& out) {
 }
 
 std::string_view XmlParser::ReadNameView() {
-  const char* p = in_->cur;
-  const char* end = in_->end;
-  while (kNameChar[static_cast<unsigned char>(*p)]) ++p;
-  if (p == end) {
-    name_.clear();
-    ReadNameChars(name_);
-    return name_;
-  }
-  std::string_view name(in_->cur, static_cast<std::size_t>(p - in_->cur));
-  in_->cur = p;
-  return name;
+  name_.clear();
+  ReadNameChars(name_);
+  return name_;
 }
 
 void XmlParser::ReadQuotedLiteral(std::string& out) {
@@ -143,7 +135,7 @@ void XmlParser::ParseStart() {
     in_->SkipWithoutPosition(3);
   }
   // "<?xml-stylesheet" and the like are processing instructions.
-  if (in_->StartsWith("<?xml") && (!in_->Ensure(6) || !IsNameChar(in_->cur[5]))) {
+  if (in_->StartsWith("<?xml") && (!in_->Ensure(6) || !IsNameChar(in_->At(in_->cur + 5)))) {
     ParseXmlDeclaration();
   }
 }

@@ -60,38 +60,23 @@ class XmlParser {
   // The place of the next byte; inside an entity, the outermost reference.
   XmlTextPlace Here() const;
   bool InEntity() const { return frames_.size() > 1; }
+  // A control byte is refused where the document holds it; in an entity's
+  // replacement text it stands for an accepted character reference.
+  bool ControlByteAccepted() const { return InEntity(); }
 
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
   void Advance(std::size_t count = 1) { in_->cur += count; }
-  // Spaces and TABs inside the window are skipped here; line breaks and
-  // refills take the slow path.
-  bool SkipWhitespace() {
-    const char* p = in_->cur;
-    while (*p == ' ' || *p == '\t') ++p;
-    if (p == in_->end || *p == '\n' || *p == '\r') return SkipWhitespaceRun();
-    const bool skipped = p != in_->cur;
-    in_->cur = p;
-    return skipped;
-  }
-  bool SkipWhitespaceRun();
-  void RequireWhitespace() {
-    // Mostly one space between attributes.
-    const char* p = in_->cur;
-    if (*p == ' ' && p + 1 < in_->end && !xml_classes::IsWhitespaceByte(p[1])) {
-      in_->cur = p + 1;
-      return;
-    }
-    RequireWhitespaceRun();
-  }
-  void RequireWhitespaceRun();
+  // True when whitespace was skipped.
+  bool SkipWhitespace();
+  void RequireWhitespace();
   void Expect(char c);
   // Reads the opening quote of a literal and returns it.
   char ExpectQuote();
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
   void ReadNameChars(std::string& out);
-  // The name at the cursor, valid until the window is refilled.
+  // The name at the cursor, held in name_ until the next name.
   std::string_view ReadNameView();
   void ReadQuotedLiteral(std::string& out);
 
@@ -166,8 +151,6 @@ class XmlParser {
   Reference ReadReference(std::string& out, XmlEntity*& entity, XmlTextPlace& place);
   void ReadCharacterReference(std::string& out);
   void ReadAttributeValue(std::string& out, bool allow_lt);
-  // The value of a plain attribute straight from the window, else through value_.
-  std::string_view ReadAttributeValueView(bool allow_lt);
   void AppendStrictAttributeByte(std::string& out, char c);
   void EnterEntity(XmlEntity& entity, XmlTextPlace place);
   void LeaveEntity();
@@ -195,7 +178,6 @@ class XmlParser {
   bool SkipDeclarationWhitespace();
   void RequireDeclarationWhitespace();
   void RejectParameterReference();
-  bool ProcessDeclarations() const { return standalone_ || !unread_parameter_entity_; }
 
   xml_tree::Tree& tree_;
   std::string uri_;
@@ -221,8 +203,6 @@ class XmlParser {
   XmlDtdModel dtd_;
   bool doctype_seen_ = false;
   bool has_external_subset_ = false;
-  bool parameter_references_seen_ = false;
-  bool unread_parameter_entity_ = false;
   bool standalone_ = false;
   bool in_declaration_ = false;
   std::size_t subset_frames_ = 1;

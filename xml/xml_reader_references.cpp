@@ -92,24 +92,6 @@ bool XmlParser::UndeclaredReferencesAllowed() const {
   return !standalone_ && has_external_subset_;
 }
 
-std::string_view XmlParser::ReadAttributeValueView(bool allow_lt) {
-  const int quote = Peek();
-  if (quote == '"' || quote == '\'') {
-    const std::uint8_t stop =
-        (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
-    const char* start = in_->cur + 1;
-    const char* p = start;
-    const char* end = in_->end;
-    while (!(kScan[static_cast<unsigned char>(*p)] & stop)) ++p;
-    if (p < end && *p == quote) {
-      in_->cur = p + 1;
-      return std::string_view(start, static_cast<std::size_t>(p - start));
-    }
-  }
-  ReadAttributeValue(value_, allow_lt);
-  return value_;
-}
-
 void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
   const char quote = ExpectQuote();
   XmlTextPlace start = Here();

@@ -443,8 +443,27 @@ TEST(XmlReader, UndeclaredEntitiesAfterAnUnreadParameterEntity) {
        {"Reference to undefined entity 'zz'", 1, 53}},
       {"<!DOCTYPE r [<!ENTITY % p SYSTEM 'p.ent'>%p;]><r>&zz;</r>",
        {"Reference to undefined entity 'zz'", 1, 50}},
+      {"<!DOCTYPE r [ %p; <!ENTITY e 'x'> ]><r>&zz;</r>",
+       {"Reference to undefined entity 'zz'", 1, 40}},
       {"<!DOCTYPE r SYSTEM 'r.dtd' [<!ENTITY % p SYSTEM 'p.ent'>%p;]><r>&zz;</r>", {}},
   });
+}
+
+// Declarations after a parameter entity that is not read (external or
+// undeclared) are kept and used.
+TEST(XmlReader, DeclarationsAfterAnUnreadParameterEntity) {
+  for (const std::string subset : {" %p; ", "<!ENTITY % p SYSTEM 'p.ent'>%p;"}) {
+    XmlDocument document;
+    ASSERT_EQ(Read("<!DOCTYPE r [" + subset +
+                       "<!ENTITY e 'x'><!ATTLIST r d CDATA 'y'>]>"
+                       "<r a='&e;'>&e;</r>",
+                   kStoreFlags, document),
+              Outcome{})
+        << subset;
+    EXPECT_EQ(AttributeOf(document, "a"), "x") << subset;
+    EXPECT_EQ(AttributeOf(document, "d"), "y") << subset;
+    EXPECT_EQ(document.DocumentElement().FirstChild().Value(), "x") << subset;
+  }
 }
 
 // A reference to a control character in an entity's text is accepted where
@@ -461,6 +480,63 @@ TEST(XmlReader, ControlCharacterReferencesInsideEntities) {
             (Outcome{"Invalid character reference", 1, 29}));
   EXPECT_EQ(Read("<!DOCTYPE r [<!ENTITY e '\x01'>]><r>&e;</r>"),
             (Outcome{"Invalid character", 1, 26}));
+}
+
+// A character reference in an entity's literal is replaced when the literal
+// is read, a control character's as any other: the character then stands in
+// CDATA sections, comments and instructions of the replacement text. A
+// reference escaped as "&#38;#1;" is what leaves the text "&#1;" there.
+TEST(XmlReader, ControlCharacterReferencesInEntityMarkup) {
+  struct MarkupCase {
+    std::string markup;
+    XmlNodeType type;
+    std::string value;
+  };
+  const MarkupCase cases[] = {
+      {"<![CDATA[&#1;&#65;]]>", XmlNodeType::CData,
+       "\x01"
+       "A"},
+      {"<!--&#1;&#65;-->", XmlNodeType::Comment,
+       "\x01"
+       "A"},
+      {"<?p &#1;&#65;?>", XmlNodeType::ProcessingInstruction,
+       "\x01"
+       "A"},
+      {"<![CDATA[&#38;#1;&#38;#65;]]>", XmlNodeType::CData, "&#1;&#65;"},
+      {"<!--&#38;#1;-->", XmlNodeType::Comment, "&#1;"},
+  };
+  for (const MarkupCase& c : cases) {
+    XmlDocument document;
+    ASSERT_EQ(
+        Read("<!DOCTYPE r [<!ENTITY e '" + c.markup + "'>]><r>&e;</r>", kStoreFlags, document),
+        Outcome{})
+        << c.markup;
+    const XmlNode node = document.DocumentElement().FirstChild();
+    EXPECT_EQ(node.Type(), c.type) << c.markup;
+    EXPECT_EQ(node.Value(), c.value) << c.markup;
+  }
+  // Through a parameter entity that declares the general one.
+  XmlDocument document;
+  ASSERT_EQ(Read("<!DOCTYPE r [<!ENTITY % p \"<!ENTITY e '<![CDATA[&#1;]]>'>\">%p;]><r>&e;</r>",
+                 kStoreFlags, document),
+            Outcome{});
+  EXPECT_EQ(document.DocumentElement().FirstChild().Value(), std::string_view("\x01"));
+  // Raw control bytes stay refused in the document's own markup.
+  EXPECT_EQ(Read("<r><![CDATA[\x01]]></r>"), (Outcome{"Invalid character", 1, 13}));
+}
+
+// "<?xml" followed by a name character starts a processing instruction, not
+// the declaration.
+TEST(XmlReader, InstructionsWhoseTargetBeginsWithXmlAtTheStart) {
+  for (const std::string target : {"xml-stylesheet", "xmlfoo", "xml:x"}) {
+    XmlDocument document;
+    ASSERT_EQ(Read("<?" + target + " d?><r/>", kStoreFlags, document), Outcome{}) << target;
+    const XmlNode first = document.Root().FirstChild();
+    EXPECT_EQ(first.Type(), XmlNodeType::ProcessingInstruction) << target;
+    EXPECT_EQ(first.Name(), target);
+    EXPECT_EQ(first.Value(), "d");
+  }
+  EXPECT_EQ(Read("<?xml?><r/>"), (Outcome{"Expected whitespace", 1, 6}));
 }
 
 // Reads past the window's sentinel: the attribute fast path once read the
