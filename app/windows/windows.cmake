@@ -1,7 +1,8 @@
 # The program on Windows: a GUI-subsystem executable (no console) with its
 # icon, version information and manifest, and the error dialog through the
 # system's task dialog.
-target_sources(mf_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/task_dialog.cpp)
+target_sources(mf_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/task_dialog.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/system_dialog_win32.cpp)
 
 # The icon: the PNG sizes of the desktop icon, packed into one icon file.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -1,12 +1,18 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "fuzz/fuzz_scratch_file.h"
-#include "fuzz/xml_config/xml_config_fuzz_input.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/xml_config_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const mf::FuzzScratchFile file("xml-config-fuzzer", "store.xml");
-  const std::string failure = mf::store_model::CheckStoreFuzzInput(data, size, file.Name());
+  using mf::testing_files::ScratchFolder;
+  static const ScratchFolder folder("xml-config-fuzzer-" + std::to_string(::getpid()),
+                                    ScratchFolder::Place::kMemory);
+  static const std::string file = folder.File("store.xml");
+  const std::string failure = mf::store_model::CheckStoreFuzzInput(data, size, file);
   if (!failure.empty()) {
     std::fprintf(stderr, "store: %s\n", failure.c_str());
     std::abort();

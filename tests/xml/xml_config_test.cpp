@@ -11,6 +11,7 @@
 #include "base/exceptions.h"
 #include "base/platform/file.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/write_hook.h"
 
 namespace mf {
 namespace {

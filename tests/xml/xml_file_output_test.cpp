@@ -20,6 +20,9 @@
 #include "base/exceptions.h"
 #include "base/platform/file.h"
 #include "tests/support/test_folder.h"
+#ifndef _WIN32
+#include "tests/support/lock_hook_posix.h"
+#endif
 #include "xml/xml_config.h"
 #include "xml/xml_temporary_names.h"
 
