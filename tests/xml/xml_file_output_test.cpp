@@ -71,7 +71,7 @@ TEST(XmlFileOutput, StaleTemporariesOfTheTargetAreRemovedUnlessHeld) {
 #endif
 }
 
-class FailingLocks : public ::testing::Test {
+class XmlFileOutputLocks : public ::testing::Test {
  protected:
 #ifndef _WIN32
   void TearDown() override {
@@ -82,7 +82,7 @@ class FailingLocks : public ::testing::Test {
 
 // As on a network file system without a lock service: the save fails, and
 // neither its temporary files nor the old file are touched.
-TEST_F(FailingLocks, ASaveWhoseLockFailsLeavesNoFileBehind) {
+TEST_F(XmlFileOutputLocks, ASaveWhoseLockFailsLeavesNoFileBehind) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows opens take share modes, not advisory locks";
 #else
