@@ -60,20 +60,6 @@ struct File::Opener {
   }
 };
 
-File::~File() {
-  Close();
-}
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 OsError File::OpenForReading(const std::string& name, File& out) {
   return Opener::Open(name, O_RDONLY, LOCK_SH, false, out);
 }
@@ -111,10 +97,6 @@ OsError File::LinkAs(const std::string& name) {
   const std::string path = "/proc/self/fd/" + std::to_string(Descriptor(handle_));
   return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
                                                                                           : errno;
-}
-
-bool File::IsOpen() const noexcept {
-  return handle_ >= 0;
 }
 
 IoResult File::Read(void* data, std::size_t size) {

@@ -96,20 +96,6 @@ struct File::Opener {
   }
 };
 
-File::~File() {
-  Close();
-}
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, kNoHandle)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kNoHandle);
-  }
-  return *this;
-}
-
 OsError File::OpenForReading(const std::string& name, File& out) {
   return Opener::Open(name, GENERIC_READ, OPEN_EXISTING, out);
 }
@@ -175,10 +161,6 @@ OsError File::LinkAs(const std::string& name) {
     return 0;
   }
   return SetDeletePending(handle, false) ? 0 : static_cast<OsError>(GetLastError());
-}
-
-bool File::IsOpen() const noexcept {
-  return handle_ != kNoHandle;
 }
 
 IoResult File::Read(void* data, std::size_t size) {

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,10 +6,8 @@
 #include "tests/support/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using mf::testing_files::ScratchFolder;
-  static const ScratchFolder folder("grid-load-fuzzer-" + std::to_string(::getpid()),
-                                    ScratchFolder::Place::kMemory);
-  static const std::string file = folder.File("Classeur1.csv");
+  static const std::string file =
+      mf::testing_files::ProcessScratchFile("grid-load-fuzzer", "Classeur1.csv");
   const std::string failure = mf::grid_load_fuzz::CheckGridLoadFuzzInput(data, size, file);
   if (!failure.empty()) {
     std::fprintf(stderr, "grid load: %s\n", failure.c_str());

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,10 +6,8 @@
 #include "tests/support/xml_config_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using mf::testing_files::ScratchFolder;
-  static const ScratchFolder folder("xml-config-fuzzer-" + std::to_string(::getpid()),
-                                    ScratchFolder::Place::kMemory);
-  static const std::string file = folder.File("store.xml");
+  static const std::string file =
+      mf::testing_files::ProcessScratchFile("xml-config-fuzzer", "store.xml");
   const std::string failure = mf::store_model::CheckStoreFuzzInput(data, size, file);
   if (!failure.empty()) {
     std::fprintf(stderr, "store: %s\n", failure.c_str());

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,10 +6,8 @@
 #include "tests/support/xml_reader_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using mf::testing_files::ScratchFolder;
-  static const ScratchFolder folder("xml-reader-fuzzer-" + std::to_string(::getpid()),
-                                    ScratchFolder::Place::kMemory);
-  static const std::string file = folder.File("Classeur1.csv");
+  static const std::string file =
+      mf::testing_files::ProcessScratchFile("xml-reader-fuzzer", "Classeur1.csv");
   const std::string failure = mf::CheckReaderFuzzInput(data, size, file);
   if (!failure.empty()) {
     std::fprintf(stderr, "xml reader: %s\n", failure.c_str());

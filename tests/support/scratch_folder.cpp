@@ -1,5 +1,7 @@
 #include "tests/support/scratch_folder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -40,6 +42,12 @@ std::vector<std::string> ScratchFolder::Names() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string ProcessScratchFile(const std::string& label, const std::string& leaf) {
+  static const ScratchFolder folder(label + "-" + std::to_string(::getpid()),
+                                    ScratchFolder::Place::kMemory);
+  return folder.File(leaf);
 }
 
 std::string ReadBytes(const fs::path& name) {

@@ -34,6 +34,12 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// A file name in a folder of the process's own, in memory where the system
+// has one, named after label and the process. The folder is made at the
+// first call and removed at exit; later calls keep the first label. For
+// fuzzers, whose target runs many times in one process.
+std::string ProcessScratchFile(const std::string& label, const std::string& leaf);
+
 // The bytes of a file; empty when it cannot be read.
 std::string ReadBytes(const std::filesystem::path& name);
 // Replaces the file's content with bytes.
