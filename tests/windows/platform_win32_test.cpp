@@ -337,6 +337,21 @@ TEST(Win32CodePage, BytesReadInTheActiveCodePage) {
   EXPECT_EQ(out, std::string("a\xC3\xA9\xE2\x82\xAC\0z", 8));
 }
 
+// Names must be UTF-8 and are refused otherwise; a text to show keeps what
+// it can, each byte that is not UTF-8 shown as U+FFFD.
+TEST(Win32Wide, NamesAreStrictAndShownTextsReplaceWhatIsNotUtf8) {
+  std::wstring out;
+  EXPECT_TRUE(platform::ToWide("a\xC3\xA9", out));
+  EXPECT_EQ(out, L"a\u00E9");
+  EXPECT_FALSE(platform::ToWide("a\xFF", out));
+  EXPECT_FALSE(platform::ToWide(std::string("a\0b", 3), out));
+
+  EXPECT_EQ(platform::ToWideShown("a\xC3\xA9"), L"a\u00E9");
+  EXPECT_EQ(platform::ToWideShown(std::string("a\xFF") + "b"), L"a\uFFFDb");
+  EXPECT_EQ(platform::ToWideShown(""), L"");
+  EXPECT_EQ(platform::FromWide(platform::ToWideShown("Col 1 \xE2\x82\xAC")), "Col 1 \xE2\x82\xAC");
+}
+
 TEST(Win32Process, ExecutablePathIsThisProgram) {
   const std::string path = platform::ExecutablePath();
   EXPECT_EQ(path.substr(path.size() - 17), "windows_tests.exe");
