@@ -1,7 +1,5 @@
 #include "base/platform/file.h"
 
-#include "base/platform/file_lock_posix.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +8,8 @@
 #include <cerrno>
 #include <string>
 #include <utility>
+
+#include "base/platform/file_lock_posix.h"
 
 namespace mf::platform {
 namespace {
