@@ -93,4 +93,4 @@ lint: deps
 	JOBS=$(JOBS) tools/lint.sh $(BUILD)/lint
 
 format:
-	find base grid csv xml app tests bench fuzz tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find base grid csv xml app tests bench fuzz tools \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 clang-format -i

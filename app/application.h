@@ -56,7 +56,6 @@ class TApplication {
   std::string Title() const;
   void SetTitle(std::string title) { title_ = std::move(title); }
 
-  bool Initialized() const noexcept { return initialized_; }
   bool Terminated() const noexcept { return terminated_; }
   bool Handling() const noexcept { return handling_; }
   bool NoMessages() const noexcept { return no_messages_; }

@@ -1,15 +1,12 @@
 #include "app/message_box.h"
 
 #include <QApplication>
+#include <optional>
 #include <utility>
 
 #include "app/application.h"
 #include "app/error_dialog.h"
-#ifdef _WIN32
-#include <optional>
-
-#include "app/windows/task_dialog.h"
-#endif
+#include "app/system_dialog.h"
 
 namespace mf {
 namespace {
@@ -39,14 +36,9 @@ QWidget* DialogOwner() {
 MessageBoxAnswer MessageBox(const std::string& text, const std::string& title) {
   const MessageBoxFunction& box = InstalledBox();
   if (box) return box(text, title);
-#ifdef _WIN32
-  // The system's task dialog where the system offers it.
-  QWidget* owner = DialogOwner();
-  void* owner_window = owner ? reinterpret_cast<void*>(owner->winId()) : nullptr;
-  if (std::optional<bool> ok = ShowTaskDialog(text, title, owner_window)) {
+  if (std::optional<bool> ok = ShowSystemDialog(text, title, DialogOwner())) {
     return *ok ? MessageBoxAnswer::kOk : MessageBoxAnswer::kCancel;
   }
-#endif
   return ShowErrorDialog(text, title);
 }
 

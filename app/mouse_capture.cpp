@@ -22,11 +22,6 @@ void ReleaseMouseCapture(QWidget* control) {
   if (Captured() == control) Captured() = nullptr;
 }
 
-QWidget* MouseCaptureControl() {
-  // cppcheck-suppress CastIntegerToAddressAtReturn ; a QPointer, not an integer
-  return Captured();
-}
-
 void CancelMouseCapture() {
   QPointer<QWidget> control = Captured();
   Captured() = nullptr;

@@ -14,7 +14,6 @@ inline constexpr QEvent::Type kCancelModeEvent = static_cast<QEvent::Type>(QEven
 void SetMouseCapture(QWidget* control);
 // Clears the capture if control holds it.
 void ReleaseMouseCapture(QWidget* control);
-QWidget* MouseCaptureControl();
 
 // Tells the capturing control, if any, that its mouse mode is cancelled,
 // and clears the capture.

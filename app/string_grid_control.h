@@ -44,7 +44,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   int DefaultRowHeight() const;
   GridCell Current() const noexcept { return current_; }
   GridRange Selection() const;
-  bool IgnoreClick() const noexcept { return ignore_click_; }
   // The cell's rectangle in the coordinates of the cell area (viewport()).
   QRect CellRect(int col, int row) const;
   // Where the cells lie at the current scroll offset.

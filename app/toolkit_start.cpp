@@ -22,12 +22,6 @@ namespace {
   std::_Exit(kNoDisplayExitStatus);
 }
 
-#ifndef _WIN32
-bool Unset(const char* name) {
-  return qEnvironmentVariableIsEmpty(name);
-}
-#endif
-
 // Holds the toolkit's messages while it starts. A fatal one ends the process,
 // giving as reason the first message of the platform layer, else the first
 // line of the fatal one; otherwise the held messages are passed on when the
@@ -71,12 +65,9 @@ class StartMessageGuard {
 }  // namespace
 
 std::unique_ptr<GuardedApplication> StartToolkit(int& argc, char** argv) {
-#ifndef _WIN32
-  // Windows always has a desktop; elsewhere the display comes from these.
-  if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) {
+  if (platform::NoDisplayNamed()) {
     EndWithoutDisplay(QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"));
   }
-#endif
   StartMessageGuard guard;
   return std::make_unique<GuardedApplication>(argc, argv);
 }

@@ -3,36 +3,37 @@
 #include <cstdio>
 
 #include "base/exceptions.h"
+#include "base/io_code.h"
 
 namespace mf {
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
-    case 2:
+    case kIoFileNotFound:
       return "File not found";
-    case 3:
+    case kIoInvalidFileName:
       return "Invalid filename";
-    case 4:
+    case kIoTooManyOpenFiles:
       return "Too many open files";
-    case 5:
+    case kIoAccessDenied:
       return "Access denied";
-    case 6:
+    case kIoInvalidHandle:
       return "Invalid file handle";
-    case 15:
+    case kIoInvalidDrive:
       return "Invalid drive specified";
-    case 100:
+    case kIoReadPastEnd:
       return "Read past end of file";
-    case 101:
+    case kIoDiskFull:
       return "Disk Full";
-    case 102:
+    case kIoFileNotAssigned:
       return "File not assigned";
-    case 103:
+    case kIoFileNotOpen:
       return "File not open";
-    case 104:
+    case kIoFileNotOpenForInput:
       return "File not open for input";
-    case 105:
+    case kIoFileNotOpenForOutput:
       return "File not open for output";
-    case 106:
+    case kIoInvalidInput:
       return "Invalid input";
     default: {
       char text[48];

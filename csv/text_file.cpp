@@ -4,15 +4,10 @@
 #include <cstring>
 
 #include "base/in_out_error.h"
+#include "base/io_code.h"
 #include "base/platform/io_codes.h"
 
 namespace mf {
-namespace {
-
-constexpr int kFileNotOpen = 103;
-constexpr int kFileNotOpenForOutput = 105;
-
-}  // namespace
 
 void TTextFile::Rewrite() {
   if (io_code_ != 0) return;
@@ -26,7 +21,7 @@ void TTextFile::Rewrite() {
 bool TTextFile::CanWrite() {
   if (io_code_ != 0) return false;
   if (!file_.IsOpen()) {
-    io_code_ = kFileNotOpenForOutput;
+    io_code_ = kIoFileNotOpenForOutput;
     return false;
   }
   return true;
@@ -49,14 +44,14 @@ void TTextFile::WriteLn() {
 
 void TTextFile::FlushBuffer() {
   platform::IoResult result = file_.Write(buffer_, buffered_);
-  if (result.error != 0 || result.bytes != buffered_) io_code_ = platform::kIoDiskFull;
+  if (result.error != 0 || result.bytes != buffered_) io_code_ = kIoDiskFull;
   buffered_ = 0;
 }
 
 void TTextFile::Close() {
   if (io_code_ != 0) return;
   if (!file_.IsOpen()) {
-    io_code_ = kFileNotOpen;
+    io_code_ = kIoFileNotOpen;
     return;
   }
   if (buffered_ > 0) FlushBuffer();

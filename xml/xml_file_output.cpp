@@ -36,7 +36,7 @@ class FileSink : public ByteSink {
 // A full disk is reported as a file that could not be created: the one
 // failure of a save that its callers name to the user.
 [[noreturn]] void RaiseWriteError(const std::string& file_name, OsError error) {
-  if (platform::IoCodeFromOsError(error) == platform::kIoDiskFull) RaiseCreateError(file_name);
+  if (platform::IoCodeFromOsError(error) == kIoDiskFull) RaiseCreateError(file_name);
   throw EWriteError("Unable to write file \"" + file_name + "\"");
 }
 

@@ -49,11 +49,6 @@ std::string_view FormatInteger(std::int32_t value, IntegerTextBuffer& buffer) no
   return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
-std::string IntegerToText(std::int32_t value) {
-  IntegerTextBuffer buffer;
-  return std::string(FormatInteger(value, buffer));
-}
-
 std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
   if (text.size() > kMaxIntegerTextLength) return std::nullopt;
   std::size_t start = text.find_first_not_of(" \t");

@@ -8,9 +8,8 @@
 
 namespace mf {
 
-// "-" for a negative value, then the decimal digits; never a "+".
-std::string IntegerToText(std::int32_t value);
-// The same text, written into buffer.
+// "-" for a negative value, then the decimal digits; never a "+". Written
+// into buffer.
 using IntegerTextBuffer = char[12];
 std::string_view FormatInteger(std::int32_t value, IntegerTextBuffer& buffer) noexcept;
 

@@ -200,25 +200,11 @@ class TreeWriter {
   int inline_depth_ = -1;  // depth of the element whose content is written inline
 };
 
-class StringSink : public ByteSink {
- public:
-  void Put(const char* data, std::size_t size) override { bytes.append(data, size); }
-  std::string bytes;
-};
-
 }  // namespace
 
 void WriteXMLDocument(const XmlDocument& document, TXMLWriterFlags flags, OutputBuffer& out,
                       XmlContent content) {
   TreeWriter(flags, content, out).Write(*xml_tree::Access::RecordOf(document.Root()));
-}
-
-std::string XMLDocumentToString(const XmlDocument& document, TXMLWriterFlags flags,
-                                XmlContent content) {
-  StringSink sink;
-  OutputBuffer out(sink);
-  WriteXMLDocument(document, flags, out, content);
-  return std::move(sink.bytes);
 }
 
 }  // namespace mf

@@ -25,8 +25,4 @@ enum class XmlContent { Any, ElementsOnly };
 void WriteXMLDocument(const XmlDocument& document, TXMLWriterFlags flags, OutputBuffer& out,
                       XmlContent content = XmlContent::Any);
 
-// The document's bytes as a string.
-std::string XMLDocumentToString(const XmlDocument& document, TXMLWriterFlags flags,
-                                XmlContent content = XmlContent::Any);
-
 }  // namespace mf

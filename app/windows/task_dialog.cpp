@@ -6,17 +6,10 @@
 
 #include <string>
 
+#include "base/platform/wide_win32.h"
+
 namespace mf {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
 
 using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
 
@@ -37,8 +30,8 @@ std::optional<bool> ShowTaskDialog(const std::string& text, const std::string& t
   static const TaskDialogIndirectFunction task_dialog = FindTaskDialog();
   if (task_dialog == nullptr) return std::nullopt;
 
-  const std::wstring wide_text = Wide(text);
-  const std::wstring wide_title = Wide(title);
+  const std::wstring wide_text = platform::ToWideShown(text);
+  const std::wstring wide_title = platform::ToWideShown(title);
   const TASKDIALOG_BUTTON buttons[] = {{IDOK, L"&OK"}, {IDCANCEL, L"Cancel"}};
   TASKDIALOGCONFIG config{};
   config.cbSize = sizeof config;

@@ -2,6 +2,7 @@
 # icon, version information and manifest, and the error dialog through the
 # system's task dialog; the grid's system colours.
 target_sources(mf_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/task_dialog.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/system_dialog_win32.cpp
                               ${CMAKE_CURRENT_LIST_DIR}/system_colors_win32.cpp)
 
 # The icon: the PNG sizes of the desktop icon, packed into one icon file.

@@ -3,9 +3,8 @@
 // callers turn it into their own failure.
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 
 namespace mf::platform {
@@ -14,11 +13,7 @@ namespace mf::platform {
 using OsError = int;
 
 // The error of CreateNew and LinkAs when the name is taken already.
-#ifdef _WIN32
-inline constexpr OsError kNameTaken = 80;  // ERROR_FILE_EXISTS
-#else
-inline constexpr OsError kNameTaken = EEXIST;
-#endif
+extern const OsError kNameTaken;
 
 struct IoResult {
   std::size_t bytes = 0;  // bytes transferred
@@ -57,9 +52,11 @@ class File {
   bool IsOpen() const noexcept;
   // Reads up to size bytes; 0 bytes without error means end of file.
   IoResult Read(void* data, std::size_t size);
-  // Writes all size bytes unless an error stops it; goes through the write hook.
+  // Writes all size bytes unless an error stops it. The program's Write is
+  // WriteDirect; it has an object file of its own, so that a test build can
+  // link a wrapper in its place (a failing disk, a kill at a given write).
   IoResult Write(const void* data, std::size_t size);
-  // The operating system's write, bypassing the hook.
+  // The operating system's write.
   IoResult WriteDirect(const void* data, std::size_t size);
   // Flushes the file's data to the storage device.
   OsError Sync();
@@ -67,30 +64,14 @@ class File {
   OsError Close();
 
  private:
-#ifdef _WIN32
-  static OsError Open(const std::string& name, unsigned long access, unsigned long disposition,
-                      File& out);
+  // Opens and takes files; each platform's implementation defines it.
+  struct Opener;
 
-  void* handle_ = nullptr;  // a HANDLE; never INVALID_HANDLE_VALUE
-#else
-  static OsError Open(const std::string& name, int flags, int lock, bool truncate, File& out);
-  static OsError Take(int fd, int lock, bool truncate, File& out);
+  // A file descriptor, or a HANDLE; never INVALID_HANDLE_VALUE.
+  using Handle = std::intptr_t;
+  static constexpr Handle kNoHandle = -1;
 
-  int handle_ = -1;
-#endif
+  Handle handle_ = kNoHandle;
 };
-
-// Replaces every File::Write, so that tests can count writes or make them
-// fail part-way. An empty hook restores the operating system's write.
-using WriteHook = std::function<IoResult(File& file, const void* data, std::size_t size)>;
-void SetWriteHook(WriteHook hook);
-
-#ifndef _WIN32
-// Replaces the advisory lock that every open takes, so that tests can make
-// it fail as a file system without a lock service does. An empty hook
-// restores flock.
-using LockHook = std::function<OsError(int fd, int operation)>;
-void SetLockHook(LockHook hook);
-#endif
 
 }  // namespace mf::platform

@@ -9,29 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "base/platform/file_lock_posix.h"
+
 namespace mf::platform {
 namespace {
-
-WriteHook& CurrentWriteHook() {
-  static WriteHook hook;
-  return hook;
-}
-
-LockHook& CurrentLockHook() {
-  static LockHook hook;
-  return hook;
-}
-
-// Advisory lock standing in for the share modes of other systems. A file
-// held by another writer reads as access denied.
-OsError Lock(int fd, int operation) {
-  if (const LockHook& hook = CurrentLockHook()) return hook(fd, operation);
-  while (flock(fd, operation | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    return errno == EWOULDBLOCK ? EACCES : errno;
-  }
-  return 0;
-}
 
 // Regular files and devices are opened; anything else could keep a read
 // or write waiting for a peer that never comes.
@@ -49,56 +30,50 @@ int OpenNoWait(const char* name, int flags) {
   return fd;
 }
 
+int Descriptor(std::intptr_t handle) {
+  return static_cast<int>(handle);
+}
+
 }  // namespace
 
-OsError File::Open(const std::string& name, int flags, int lock, bool truncate, File& out) {
-  const int fd = OpenNoWait(name.c_str(), flags);
-  // ENXIO: a FIFO with no reader, or a device without its driver.
-  if (fd < 0) return errno == ENXIO ? EACCES : errno;
-  return Take(fd, lock, truncate, out);
-}
+const OsError kNameTaken = EEXIST;
 
-OsError File::Take(int fd, int lock, bool truncate, File& out) {
-  File file;
-  file.handle_ = fd;
-  struct stat info;
-  if (::fstat(fd, &info) != 0) return errno;
-  if (OsError error = RefusedKind(info.st_mode)) return error;
-  if (OsError error = Lock(fd, lock)) return error;
-  // Devices such as /dev/full take no truncation.
-  if (truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
-  out = std::move(file);
-  return 0;
-}
-
-File::~File() {
-  Close();
-}
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, -1);
+struct File::Opener {
+  static OsError Open(const std::string& name, int flags, int lock, bool truncate, File& out) {
+    const int fd = OpenNoWait(name.c_str(), flags);
+    // ENXIO: a FIFO with no reader, or a device without its driver.
+    if (fd < 0) return errno == ENXIO ? EACCES : errno;
+    return Take(fd, lock, truncate, out);
   }
-  return *this;
-}
+
+  static OsError Take(int fd, int lock, bool truncate, File& out) {
+    File file;
+    file.handle_ = fd;
+    struct stat info;
+    if (::fstat(fd, &info) != 0) return errno;
+    if (OsError error = RefusedKind(info.st_mode)) return error;
+    if (OsError error = LockDescriptor(fd, lock)) return error;
+    // Devices such as /dev/full take no truncation.
+    if (truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
+    out = std::move(file);
+    return 0;
+  }
+};
 
 OsError File::OpenForReading(const std::string& name, File& out) {
-  return Open(name, O_RDONLY, LOCK_SH, false, out);
+  return Opener::Open(name, O_RDONLY, LOCK_SH, false, out);
 }
 
 OsError File::CreateForWriting(const std::string& name, File& out) {
   const OsError error = CreateNew(name, out);
   if (error != EEXIST) return error;
-  return Open(name, O_WRONLY | O_CREAT, LOCK_EX, true, out);
+  return Opener::Open(name, O_WRONLY | O_CREAT, LOCK_EX, true, out);
 }
 
 OsError File::CreateNew(const std::string& name, File& out) {
   const int fd = OpenNoWait(name.c_str(), O_WRONLY | O_CREAT | O_EXCL);
   if (fd < 0) return errno;
-  const OsError error = Take(fd, LOCK_EX, false, out);
+  const OsError error = Opener::Take(fd, LOCK_EX, false, out);
   // The file is ours since it was created here: none is left behind.
   if (error != 0) ::unlink(name.c_str());
   return error;
@@ -108,7 +83,7 @@ OsError File::CreateUnnamed(const std::string& folder, File& out) {
 #ifdef O_TMPFILE
   const int fd = OpenNoWait(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY);
   if (fd < 0) return errno;
-  return Take(fd, LOCK_EX, false, out);
+  return Opener::Take(fd, LOCK_EX, false, out);
 #else
   (void)folder;
   (void)out;
@@ -119,27 +94,18 @@ OsError File::CreateUnnamed(const std::string& folder, File& out) {
 OsError File::LinkAs(const std::string& name) {
   if (handle_ < 0) return EBADF;
   // Through /proc, since a link by descriptor alone needs a privilege.
-  const std::string path = "/proc/self/fd/" + std::to_string(handle_);
+  const std::string path = "/proc/self/fd/" + std::to_string(Descriptor(handle_));
   return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
                                                                                           : errno;
-}
-
-bool File::IsOpen() const noexcept {
-  return handle_ >= 0;
 }
 
 IoResult File::Read(void* data, std::size_t size) {
   if (handle_ < 0) return {0, EBADF};
   for (;;) {
-    ssize_t got = ::read(handle_, data, size);
+    ssize_t got = ::read(Descriptor(handle_), data, size);
     if (got >= 0) return {static_cast<std::size_t>(got), 0};
     if (errno != EINTR) return {0, errno};
   }
-}
-
-IoResult File::Write(const void* data, std::size_t size) {
-  WriteHook& hook = CurrentWriteHook();
-  return hook ? hook(*this, data, size) : WriteDirect(data, size);
 }
 
 IoResult File::WriteDirect(const void* data, std::size_t size) {
@@ -147,7 +113,7 @@ IoResult File::WriteDirect(const void* data, std::size_t size) {
   IoResult result;
   const char* bytes = static_cast<const char*>(data);
   while (result.bytes < size) {
-    ssize_t put = ::write(handle_, bytes + result.bytes, size - result.bytes);
+    ssize_t put = ::write(Descriptor(handle_), bytes + result.bytes, size - result.bytes);
     if (put < 0) {
       if (errno == EINTR) continue;
       result.error = errno;
@@ -164,22 +130,14 @@ IoResult File::WriteDirect(const void* data, std::size_t size) {
 
 OsError File::Sync() {
   if (handle_ < 0) return EBADF;
-  return ::fsync(handle_) == 0 ? 0 : errno;
+  return ::fsync(Descriptor(handle_)) == 0 ? 0 : errno;
 }
 
 OsError File::Close() {
   if (handle_ < 0) return 0;
-  int fd = std::exchange(handle_, -1);
+  const int fd = Descriptor(std::exchange(handle_, kNoHandle));
   // The descriptor is released even when close reports an error; never retry.
   return ::close(fd) == 0 ? 0 : errno;
-}
-
-void SetWriteHook(WriteHook hook) {
-  CurrentWriteHook() = std::move(hook);
-}
-
-void SetLockHook(LockHook hook) {
-  CurrentLockHook() = std::move(hook);
 }
 
 }  // namespace mf::platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
@@ -15,11 +16,6 @@
 
 namespace mf::platform {
 namespace {
-
-WriteHook& CurrentWriteHook() {
-  static WriteHook hook;
-  return hook;
-}
 
 // The largest transfer handed to one ReadFile or WriteFile call.
 constexpr std::size_t kMaxTransfer = 1u << 30;
@@ -65,51 +61,53 @@ bool RenameOpenFile(HANDLE handle, const std::wstring& name) {
                                     static_cast<DWORD>(buffer.size())) != 0;
 }
 
+std::intptr_t Stored(HANDLE handle) {
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+HANDLE Native(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+
 }  // namespace
 
-// The share mode lets others read only, so a file held by another writer
-// fails with a sharing violation before anything happens to it. A folder
-// fails as access denied, since no backup semantics are asked for.
-OsError File::Open(const std::string& name, unsigned long access, unsigned long disposition,
-                   File& out) {
-  std::wstring wide;
-  if (const int error = SystemName(name, wide)) return error;
-  HANDLE handle = CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
-  File file;
-  file.handle_ = handle;
-  if (!AcceptedKind(handle)) return ERROR_ACCESS_DENIED;
-  out = std::move(file);
-  return 0;
-}
+const OsError kNameTaken = ERROR_FILE_EXISTS;
 
-File::~File() {
-  Close();
-}
-
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, nullptr);
+struct File::Opener {
+  // The share mode lets others read only, so a file held by another writer
+  // fails with a sharing violation before anything happens to it. A folder
+  // fails as access denied, since no backup semantics are asked for.
+  static OsError Open(const std::string& name, DWORD access, DWORD disposition, File& out) {
+    std::wstring wide;
+    if (const int error = SystemName(name, wide)) return error;
+    HANDLE handle = CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
+    File file;
+    file.handle_ = Stored(handle);
+    if (!AcceptedKind(handle)) return ERROR_ACCESS_DENIED;
+    out = std::move(file);
+    return 0;
   }
-  return *this;
-}
+
+  static void Take(HANDLE handle, File& out) {
+    out = File();
+    out.handle_ = Stored(handle);
+  }
+};
 
 OsError File::OpenForReading(const std::string& name, File& out) {
-  return Open(name, GENERIC_READ, OPEN_EXISTING, out);
+  return Opener::Open(name, GENERIC_READ, OPEN_EXISTING, out);
 }
 
 // CREATE_ALWAYS truncates within the open, so a file that cannot be taken
 // keeps its content.
 OsError File::CreateForWriting(const std::string& name, File& out) {
-  return Open(name, GENERIC_WRITE, CREATE_ALWAYS, out);
+  return Opener::Open(name, GENERIC_WRITE, CREATE_ALWAYS, out);
 }
 
 OsError File::CreateNew(const std::string& name, File& out) {
-  return Open(name, GENERIC_WRITE, CREATE_NEW, out);
+  return Opener::Open(name, GENERIC_WRITE, CREATE_NEW, out);
 }
 
 // Windows has no file without a name: the nearest is a file under a
@@ -136,8 +134,7 @@ OsError File::CreateUnnamed(const std::string& folder, File& out) {
       DeleteFileW(name.c_str());
       return static_cast<OsError>(error);
     }
-    out = File();
-    out.handle_ = handle;
+    Opener::Take(handle, out);
     return 0;
   }
   return ERROR_FILE_EXISTS;
@@ -148,10 +145,10 @@ OsError File::CreateUnnamed(const std::string& folder, File& out) {
 // renames no file so marked gets the mark cleared first. On failure the
 // file stays one that vanishes when closed.
 OsError File::LinkAs(const std::string& name) {
-  if (handle_ == nullptr) return ERROR_INVALID_HANDLE;
+  if (handle_ == kNoHandle) return ERROR_INVALID_HANDLE;
   std::wstring wide;
   if (const int error = OwnFileName(name, wide)) return error;
-  HANDLE handle = static_cast<HANDLE>(handle_);
+  HANDLE handle = Native(handle_);
   if (!RenameOpenFile(handle, wide)) {
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS) return kNameTaken;
@@ -166,15 +163,11 @@ OsError File::LinkAs(const std::string& name) {
   return SetDeletePending(handle, false) ? 0 : static_cast<OsError>(GetLastError());
 }
 
-bool File::IsOpen() const noexcept {
-  return handle_ != nullptr;
-}
-
 IoResult File::Read(void* data, std::size_t size) {
-  if (handle_ == nullptr) return {0, ERROR_INVALID_HANDLE};
+  if (handle_ == kNoHandle) return {0, ERROR_INVALID_HANDLE};
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(std::min(size, kMaxTransfer));
-  if (!ReadFile(static_cast<HANDLE>(handle_), data, wanted, &got, nullptr)) {
+  if (!ReadFile(Native(handle_), data, wanted, &got, nullptr)) {
     const DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF) return {0, 0};
     return {0, static_cast<OsError>(error)};
@@ -182,19 +175,14 @@ IoResult File::Read(void* data, std::size_t size) {
   return {got, 0};
 }
 
-IoResult File::Write(const void* data, std::size_t size) {
-  WriteHook& hook = CurrentWriteHook();
-  return hook ? hook(*this, data, size) : WriteDirect(data, size);
-}
-
 IoResult File::WriteDirect(const void* data, std::size_t size) {
-  if (handle_ == nullptr) return {0, ERROR_INVALID_HANDLE};
+  if (handle_ == kNoHandle) return {0, ERROR_INVALID_HANDLE};
   IoResult result;
   const char* bytes = static_cast<const char*>(data);
   while (result.bytes < size) {
     DWORD put = 0;
     const DWORD wanted = static_cast<DWORD>(std::min(size - result.bytes, kMaxTransfer));
-    if (!WriteFile(static_cast<HANDLE>(handle_), bytes + result.bytes, wanted, &put, nullptr)) {
+    if (!WriteFile(Native(handle_), bytes + result.bytes, wanted, &put, nullptr)) {
       result.error = static_cast<OsError>(GetLastError());
       break;
     }
@@ -208,19 +196,15 @@ IoResult File::WriteDirect(const void* data, std::size_t size) {
 }
 
 OsError File::Sync() {
-  if (handle_ == nullptr) return ERROR_INVALID_HANDLE;
-  return FlushFileBuffers(static_cast<HANDLE>(handle_)) ? 0 : static_cast<OsError>(GetLastError());
+  if (handle_ == kNoHandle) return ERROR_INVALID_HANDLE;
+  return FlushFileBuffers(Native(handle_)) ? 0 : static_cast<OsError>(GetLastError());
 }
 
 OsError File::Close() {
-  if (handle_ == nullptr) return 0;
-  HANDLE handle = static_cast<HANDLE>(std::exchange(handle_, nullptr));
+  if (handle_ == kNoHandle) return 0;
+  HANDLE handle = Native(std::exchange(handle_, kNoHandle));
   // The handle is released even when CloseHandle reports an error; never retry.
   return CloseHandle(handle) ? 0 : static_cast<OsError>(GetLastError());
-}
-
-void SetWriteHook(WriteHook hook) {
-  CurrentWriteHook() = std::move(hook);
 }
 
 }  // namespace mf::platform

@@ -10,19 +10,19 @@ int IoCodeFromOsError(OsError error) {
     case EPERM:
     case EISDIR:
     case ETXTBSY:
-      return 5;
+      return kIoAccessDenied;
     case ENOSPC:
     case EDQUOT:
-      return 101;
+      return kIoDiskFull;
     case ENAMETOOLONG:
-      return 3;
+      return kIoInvalidFileName;
     case EROFS:
-      return 150;
+      return kIoWriteProtected;
     case EMFILE:
-      return 4;
+      return kIoTooManyOpenFiles;
     case ENOENT:
     case ENOTDIR:
-      return 2;
+      return kIoFileNotFound;
     default:
       return error;
   }
@@ -30,7 +30,7 @@ int IoCodeFromOsError(OsError error) {
 
 int IoCodeFromCreateError(OsError error) {
   // The create makes the file itself, so "no such entry" is about a folder.
-  if (error == ENOENT || error == ENOTDIR) return 3;
+  if (error == ENOENT || error == ENOTDIR) return kIoInvalidFileName;
   return IoCodeFromOsError(error);
 }
 

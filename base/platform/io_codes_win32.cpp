@@ -1,25 +1,30 @@
 #include "base/platform/io_codes.h"
 
+#include <windows.h>
+
 namespace mf::platform {
 
 int IoCodeFromOsError(OsError error) {
-  if (error >= 19 && error <= 31) return error + 131;  // write-protected .. general failure
+  // Write-protected medium to general failure: the critical errors.
+  if (error >= ERROR_WRITE_PROTECT && error <= ERROR_GEN_FAILURE) {
+    return kIoWriteProtected + static_cast<int>(error - ERROR_WRITE_PROTECT);
+  }
   switch (error) {
-    case 32:   // sharing violation
-    case 145:  // directory not empty
-    case 183:  // already exists
-      return 5;
-    case 39:   // handle disk full
-    case 112:  // disk full
-      return 101;
-    case 206:  // file name or extension too long
-      return 3;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_DIR_NOT_EMPTY:
+    case ERROR_ALREADY_EXISTS:
+      return kIoAccessDenied;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return kIoDiskFull;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return kIoInvalidFileName;
     default:
       return error;
   }
 }
 
-// The system's own path-not-found error is already 3.
+// The system's own path-not-found error is already an invalid name.
 int IoCodeFromCreateError(OsError error) {
   return IoCodeFromOsError(error);
 }

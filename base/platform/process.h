@@ -15,5 +15,9 @@ std::string ExecutablePath();
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Standard output and error write their bytes unchanged (no CR added).
 void UseBinaryStandardStreams();
+// True when nothing in the environment names a display for a window:
+// neither QT_QPA_PLATFORM, DISPLAY nor WAYLAND_DISPLAY is set. Never on
+// Windows, which always has a desktop.
+bool NoDisplayNamed();
 
 }  // namespace mf::platform

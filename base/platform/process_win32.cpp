@@ -52,4 +52,8 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool NoDisplayNamed() {
+  return false;
+}
+
 }  // namespace mf::platform

@@ -20,6 +20,16 @@ bool ToWide(const std::string& text, std::wstring& out) {
          wide;
 }
 
+std::wstring ToWideShown(const std::string& text) {
+  if (text.empty() || text.size() > INT_MAX) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  const int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  if (wide <= 0) return std::wstring();
+  std::wstring out(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, out.data(), wide);
+  return out;
+}
+
 int SystemName(const std::string& name, std::wstring& out) {
   if (!ToWide(name, out)) return ERROR_INVALID_NAME;
   if (out.empty()) return ERROR_PATH_NOT_FOUND;

@@ -8,6 +8,8 @@ namespace mf::platform {
 // The UTF-16 form of a UTF-8 text; false when the text is not well-formed
 // UTF-8 (or holds a NUL, which no name may).
 bool ToWide(const std::string& text, std::wstring& out);
+// The UTF-16 form of a text to show: bytes that are not UTF-8 become U+FFFD.
+std::wstring ToWideShown(const std::string& text);
 // The UTF-16 name to hand to the Win32 API: 0, or ERROR_INVALID_NAME for a
 // name that is not UTF-8, or ERROR_FILENAME_EXCED_RANGE when the full path
 // is MAX_PATH characters or longer. The limit is the one of programs that

@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "fuzz/fuzz_scratch_file.h"
-#include "fuzz/xml_config/xml_config_fuzz_input.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/xml_config_fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const mf::FuzzScratchFile file("xml-config-fuzzer", "store.xml");
-  const std::string failure = mf::store_model::CheckStoreFuzzInput(data, size, file.Name());
+  static const std::string file =
+      mf::testing_files::ProcessScratchFile("xml-config-fuzzer", "store.xml");
+  const std::string failure = mf::store_model::CheckStoreFuzzInput(data, size, file);
   if (!failure.empty()) {
     std::fprintf(stderr, "store: %s\n", failure.c_str());
     std::abort();

@@ -43,7 +43,7 @@ TEST_F(WindowCommandsTest, SauvegarderCsvWritesTheFiftyDataRows) {
     expected +=
         Cell(0, row) + "," + Cell(1, row) + "," + Cell(2, row) + "," + Cell(3, row) + "\r\n";
   }
-  EXPECT_EQ(ReadFile("griddata.csv"), expected);
+  EXPECT_EQ(testing_files::ReadBytes("griddata.csv"), expected);
   EXPECT_TRUE(dialogs_.empty());
 }
 

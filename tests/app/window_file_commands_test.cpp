@@ -20,7 +20,7 @@ class WindowFileCommandsTest : public WindowFixture {
 TEST_F(WindowFileCommandsTest, SauvegarderXmlWritesTheGridFile) {
   form_->btnRemplissage->click();
   QTest::mouseClick(form_->btnSauvegarderXML, Qt::LeftButton);
-  const std::string file = ReadFile("Grille.XML");
+  const std::string file = testing_files::ReadBytes("Grille.XML");
   EXPECT_EQ(file.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CONFIG>\r\n", 0), 0u)
       << file.substr(0, 80);
   EXPECT_NE(file.find("column=\"3\" row=\"50\" text=\"" + Cell(3, 50) + "\"/>"), std::string::npos);

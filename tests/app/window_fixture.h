@@ -3,21 +3,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/unit1.h"
 #include "reporting_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace mf {
-
-// The bytes of a file in the working directory; empty when it cannot be read.
-inline std::string ReadFile(const char* name) {
-  QFile file(QString::fromLatin1(name));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().toStdString();
-}
 
 class WindowFixture : public ReportingFixture {
  protected:

@@ -21,6 +21,7 @@
 #include "grid/random_source.h"
 #include "grid/string_grid.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/write_hook.h"
 
 namespace mf {
 namespace {
@@ -29,20 +30,12 @@ namespace fs = std::filesystem;
 
 class CsvExportTest : public ::testing::Test {
  protected:
-  CsvExportTest()
-      : dir(fs::temp_directory_path() /
-            ("csv_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  CsvExportTest() {
     file = dir / "griddata.csv";
     grid.SetColCount(4);
     grid.SetRowCount(51);
   }
-  ~CsvExportTest() override {
-    platform::SetWriteHook(nullptr);
-    fs::remove_all(dir);
-  }
+  ~CsvExportTest() override { platform::SetWriteHook(nullptr); }
 
   // The I/O code and message of the export's failure; 0 when it succeeded.
   std::pair<int, std::string> Export(const std::string& name) {
@@ -55,7 +48,9 @@ class CsvExportTest : public ::testing::Test {
   }
   std::pair<int, std::string> Export() { return Export(file.string()); }
 
-  fs::path dir, file;
+  testing_files::TestFolder folder;
+  const fs::path dir = folder.Path();
+  fs::path file;
   TStringGrid grid;
 };
 

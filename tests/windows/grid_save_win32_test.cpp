@@ -16,6 +16,8 @@
 #include "grid/grid_commands.h"
 #include "grid/random_source.h"
 #include "grid/string_grid.h"
+#include "tests/support/test_folder.h"
+#include "tests/support/write_hook.h"
 #include "xml/grid_file.h"
 
 namespace mf {
@@ -24,26 +26,15 @@ namespace {
 namespace fs = std::filesystem;
 using platform::File;
 
-std::string ReadAll(const std::string& name) {
-  std::ifstream in(fs::path(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& name, const std::string& bytes) {
-  std::ofstream(fs::path(name), std::ios::binary) << bytes;
-}
+using testing_files::ReadBytes;
+using testing_files::ScratchFolder;
+using testing_files::WriteBytes;
 
 // The folder's name depends on the test only, so that a death test's child
 // process, which runs the test again, works in the same folder.
 class Win32GridSave : public ::testing::Test {
  protected:
   Win32GridSave() {
-    dir_ = (fs::temp_directory_path() /
-            ("mf-save-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-               .string();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     grid_.SetColCount(4);
     grid_.SetRowCount(51);
     TRandomSource random([] { return 7u; });
@@ -82,7 +73,8 @@ class Win32GridSave : public ::testing::Test {
     }
   }
 
-  std::string dir_;
+  ScratchFolder folder_{"save-" + testing_files::TestFolder::CurrentTestName()};
+  const std::string dir_ = folder_.Path().string();
   TStringGrid grid_;
 };
 
@@ -96,7 +88,7 @@ TEST_F(Win32GridSave, WorksInFoldersUpToTheLimitOfTheFileItself) {
     const std::string folder = FolderOfLength(length);
     ASSERT_EQ(folder.size(), length);
     SaveToFile(grid_, folder + "\\" + leaf);
-    EXPECT_NE(ReadAll(LongPrefix(folder + "\\" + leaf)).find("<cells cellcount="),
+    EXPECT_NE(ReadBytes(LongPrefix(folder + "\\" + leaf)).find("<cells cellcount="),
               std::string::npos)
         << length;
     EXPECT_EQ(Names(folder), std::vector<std::string>{leaf}) << length;
@@ -111,7 +103,7 @@ TEST_F(Win32GridSave, WorksInFoldersUpToTheLimitOfTheFileItself) {
 TEST_F(Win32GridSave, AFullDiskFailsAsCreateAndKeepsTheOldFile) {
   const std::string name = dir_ + "\\Grille.XML";
   for (const DWORD error : {DWORD{ERROR_DISK_FULL}, DWORD{ERROR_HANDLE_DISK_FULL}}) {
-    WriteAll(name, "old grid file");
+    WriteBytes(name, "old grid file");
     int writes = 0;
     platform::SetWriteHook([&](File& file, const void* data, std::size_t size) {
       if (++writes < 2) return file.WriteDirect(data, size);
@@ -119,7 +111,7 @@ TEST_F(Win32GridSave, AFullDiskFailsAsCreateAndKeepsTheOldFile) {
     });
     ExpectSaveFailsAsCreate(name);
     platform::SetWriteHook(nullptr);
-    EXPECT_EQ(ReadAll(name), "old grid file") << error;
+    EXPECT_EQ(ReadBytes(name), "old grid file") << error;
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"}) << error;
   }
 }
@@ -129,7 +121,7 @@ TEST_F(Win32GridSave, AFullDiskFailsAsCreateAndKeepsTheOldFile) {
 TEST_F(Win32GridSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
   const std::string name = dir_ + "\\Grille.XML";
   for (int killed_at_write : {1, 2, 5}) {
-    WriteAll(name, "old grid file");
+    WriteBytes(name, "old grid file");
     EXPECT_EXIT(
         {
           int writes = 0;
@@ -141,7 +133,7 @@ TEST_F(Win32GridSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
         },
         ::testing::ExitedWithCode(9), "")
         << "killed at write " << killed_at_write;
-    EXPECT_EQ(ReadAll(name), "old grid file") << killed_at_write;
+    EXPECT_EQ(ReadBytes(name), "old grid file") << killed_at_write;
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"}) << killed_at_write;
   }
 }
@@ -168,12 +160,12 @@ TEST_F(Win32GridSave, TheNextSaveRemovesTemporaryFilesThatNothingHolds) {
 // and vanishes when released unnamed.
 TEST_F(Win32GridSave, TheTemporaryFileIsNamedOnlyWhenAsked) {
   const std::string taken = dir_ + "\\taken";
-  WriteAll(taken, "other");
+  WriteBytes(taken, "other");
   File file;
   ASSERT_EQ(File::CreateUnnamed(dir_ + "\\", file), 0);
   ASSERT_EQ(file.Write("new", 3).error, 0);
   EXPECT_EQ(file.LinkAs(taken), platform::kNameTaken);
-  EXPECT_EQ(ReadAll(taken), "other");
+  EXPECT_EQ(ReadBytes(taken), "other");
   file.Close();
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"taken"});
 
@@ -181,7 +173,7 @@ TEST_F(Win32GridSave, TheTemporaryFileIsNamedOnlyWhenAsked) {
   ASSERT_EQ(file.Write("new", 3).error, 0);
   EXPECT_EQ(file.LinkAs(dir_ + "\\named"), 0);
   file.Close();
-  EXPECT_EQ(ReadAll(dir_ + "\\named"), "new");
+  EXPECT_EQ(ReadBytes(dir_ + "\\named"), "new");
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"named", "taken"}));
 }
 

@@ -16,8 +16,10 @@
 #include "base/platform/file_system.h"
 #include "base/platform/io_codes.h"
 #include "base/platform/process.h"
+#include "base/platform/wide_win32.h"
 #include "csv/csv_export.h"
 #include "grid/string_grid.h"
+#include "tests/support/test_folder.h"
 #include "xml/grid_file.h"
 
 namespace mf {
@@ -27,48 +29,26 @@ namespace fs = std::filesystem;
 using platform::File;
 using platform::OsError;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_files::ReadBytes;
+using testing_files::WriteBytes;
 
 std::wstring Wide(const std::string& utf8) {
-  std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                          static_cast<int>(wide.size()))));
-  return wide;
+  return platform::ToWideShown(utf8);
 }
 
 class Win32Files : public ::testing::Test {
  protected:
-  Win32Files() {
-    dir_ = fs::temp_directory_path() /
-           ("mf-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  // Read-only files are made writable again, so that the folder goes.
   ~Win32Files() override {
     for (const auto& entry : fs::directory_iterator(dir_)) {
       SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    fs::remove_all(dir_);
   }
-  // By concatenation: a path object would take the bytes in another code page.
-  std::string Name(const std::string& leaf) const { return dir_.string() + "\\" + leaf; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
-    return names;
-  }
+  std::string Name(const std::string& leaf) const { return folder_.File(leaf); }
+  std::vector<std::string> Names() const { return folder_.Names(); }
 
-  fs::path dir_;
+  testing_files::TestFolder folder_;
+  const fs::path dir_ = folder_.Path();
 };
 
 // Another process holding a file open for writing, sharing only reading.
@@ -128,7 +108,7 @@ TEST_F(Win32Files, RealFailuresGiveTheirErrorsAndIoCodes) {
   File holder;
   ASSERT_EQ(File::CreateForWriting(held, holder), 0);
   fs::create_directory(Name("folder"));
-  WriteAll(Name("exists.txt"), "e");
+  WriteBytes(Name("exists.txt"), "e");
   const std::string too_long = Name(std::string(300 - dir_.string().size(), 'n'));
 
   const struct {
@@ -193,12 +173,12 @@ TEST_F(Win32Files, RealFailuresGiveTheirErrorsAndIoCodes) {
     EXPECT_EQ(error, c.error) << c.situation;
     EXPECT_EQ(platform::IoCodeFromCreateError(error), c.code) << c.situation;
   }
-  EXPECT_EQ(ReadAll(Name("exists.txt")), "e");
+  EXPECT_EQ(ReadBytes(Name("exists.txt")), "e");
 }
 
 TEST_F(Win32Files, ReadOnlyFileIsAccessDeniedAndKeepsItsContent) {
   const std::string name = Name("read-only.txt");
-  WriteAll(name, "r");
+  WriteBytes(name, "r");
   ASSERT_TRUE(SetFileAttributesW(Wide(name).c_str(), FILE_ATTRIBUTE_READONLY));
   HANDLE probe = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -210,7 +190,7 @@ TEST_F(Win32Files, ReadOnlyFileIsAccessDeniedAndKeepsItsContent) {
   const OsError error = File::CreateForWriting(name, file);
   EXPECT_EQ(error, ERROR_ACCESS_DENIED);
   EXPECT_EQ(platform::IoCodeFromCreateError(error), 5);
-  EXPECT_EQ(ReadAll(name), "r");
+  EXPECT_EQ(ReadBytes(name), "r");
 }
 
 // A path just under the limit works; at the limit it is too long.
@@ -275,26 +255,26 @@ TEST_F(Win32Files, DevicesAndPipesAreNoFiles) {
 
 // The replace is one call: on failure the old file and the new one stay.
 TEST_F(Win32Files, ReplacingKeepsBothFilesOnFailure) {
-  WriteAll(Name("new"), "new");
-  WriteAll(Name("old"), "old");
+  WriteBytes(Name("new"), "new");
+  WriteBytes(Name("old"), "old");
   {
     File reader;
     ASSERT_EQ(File::OpenForReading(Name("old"), reader), 0);
     EXPECT_NE(platform::RenameReplacing(Name("new"), Name("old")), 0);
-    EXPECT_EQ(ReadAll(Name("old")), "old");
-    EXPECT_EQ(ReadAll(Name("new")), "new");
+    EXPECT_EQ(ReadBytes(Name("old")), "old");
+    EXPECT_EQ(ReadBytes(Name("new")), "new");
   }
   fs::create_directory(Name("folder"));
   EXPECT_EQ(platform::IoCodeFromOsError(platform::RenameReplacing(Name("new"), Name("folder"))), 5);
   EXPECT_EQ(platform::RenameReplacing(Name("new"), Name("old")), 0);
-  EXPECT_EQ(ReadAll(Name("old")), "new");
+  EXPECT_EQ(ReadBytes(Name("old")), "new");
   EXPECT_FALSE(fs::exists(Name("new")));
 }
 
 // "griddata.csv" open in another program that shares only reading.
 TEST_F(Win32Files, CsvHeldByAnotherProgramIsAccessDeniedAndKeepsItsContent) {
   const std::string name = Name("griddata.csv");
-  WriteAll(name, "old content\r\n");
+  WriteBytes(name, "old content\r\n");
   TStringGrid grid;
   grid.SetColCount(4);
   grid.SetRowCount(51);
@@ -308,17 +288,17 @@ TEST_F(Win32Files, CsvHeldByAnotherProgramIsAccessDeniedAndKeepsItsContent) {
       EXPECT_EQ(e.ErrorCode(), 5);
       EXPECT_EQ(e.Message(), "Access denied");
     }
-    EXPECT_EQ(ReadAll(name), "old content\r\n");
+    EXPECT_EQ(ReadBytes(name), "old content\r\n");
   }
   ExportGridToCsv(grid, name);
-  EXPECT_EQ(ReadAll(name).size(), 250u);
+  EXPECT_EQ(ReadBytes(name).size(), 250u);
 }
 
 // "Grille.XML" open in another program: the save fails, the old file stays
 // whole and no temporary file is left; loading it fails to open.
 TEST_F(Win32Files, GridFileHeldByAnotherProgramStaysAndTheSaveFails) {
   const std::string name = Name("Grille.XML");
-  WriteAll(name, "old grid file");
+  WriteBytes(name, "old grid file");
   TStringGrid grid;
   grid.SetColCount(4);
   grid.SetRowCount(51);
@@ -332,7 +312,7 @@ TEST_F(Win32Files, GridFileHeldByAnotherProgramStaysAndTheSaveFails) {
     } catch (const EFCreateError& e) {
       EXPECT_EQ(e.Message(), "Unable to create file \"" + name + "\"");
     }
-    EXPECT_EQ(ReadAll(name), "old grid file");
+    EXPECT_EQ(ReadBytes(name), "old grid file");
     EXPECT_EQ(Names(), std::vector<std::string>{"Grille.XML"});
     try {
       LoadFromFile(grid, name);
@@ -342,7 +322,7 @@ TEST_F(Win32Files, GridFileHeldByAnotherProgramStaysAndTheSaveFails) {
     }
   }
   SaveToFile(grid, name);
-  EXPECT_NE(ReadAll(name).find("text=\"42\""), std::string::npos);
+  EXPECT_NE(ReadBytes(name).find("text=\"42\""), std::string::npos);
   EXPECT_EQ(Names(), std::vector<std::string>{"Grille.XML"});
 }
 
@@ -355,6 +335,21 @@ TEST(Win32CodePage, BytesReadInTheActiveCodePage) {
   }
   ASSERT_TRUE(platform::SystemCodePageToUtf8(std::string("a\xE9\x80\0z", 5), out));
   EXPECT_EQ(out, std::string("a\xC3\xA9\xE2\x82\xAC\0z", 8));
+}
+
+// Names must be UTF-8 and are refused otherwise; a text to show keeps what
+// it can, each byte that is not UTF-8 shown as U+FFFD.
+TEST(Win32Wide, NamesAreStrictAndShownTextsReplaceWhatIsNotUtf8) {
+  std::wstring out;
+  EXPECT_TRUE(platform::ToWide("a\xC3\xA9", out));
+  EXPECT_EQ(out, L"a\u00E9");
+  EXPECT_FALSE(platform::ToWide("a\xFF", out));
+  EXPECT_FALSE(platform::ToWide(std::string("a\0b", 3), out));
+
+  EXPECT_EQ(platform::ToWideShown("a\xC3\xA9"), L"a\u00E9");
+  EXPECT_EQ(platform::ToWideShown(std::string("a\xFF") + "b"), L"a\uFFFDb");
+  EXPECT_EQ(platform::ToWideShown(""), L"");
+  EXPECT_EQ(platform::FromWide(platform::ToWideShown("Col 1 \xE2\x82\xAC")), "Col 1 \xE2\x82\xAC");
 }
 
 TEST(Win32Process, ExecutablePathIsThisProgram) {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/grid_load/grid_load_fuzz_input.h"
-#include "fuzz/xml_config/xml_config_fuzz_input.h"
+#include "tests/support/grid_load_fuzz_input.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/xml_config_fuzz_input.h"
 
 namespace mf {
 namespace {
@@ -23,9 +23,7 @@ std::vector<std::pair<std::string, std::string>> Seeds(const char* fuzzer) {
   std::vector<std::pair<std::string, std::string>> seeds;
   const auto folder = std::filesystem::path(MF_XML_FUZZ_CORPUS).parent_path() / fuzzer;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    seeds.emplace_back(entry.path().filename().string(),
-                       std::string(std::istreambuf_iterator<char>(file), {}));
+    seeds.emplace_back(entry.path().filename().string(), testing_files::ReadBytes(entry.path()));
   }
   std::sort(seeds.begin(), seeds.end());
   return seeds;

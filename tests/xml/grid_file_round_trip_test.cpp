@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/xml_config/xml_config_model.h"
 #include "grid/string_grid.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/xml_config_model.h"
 #include "tests/xml/property_seeds.h"
 #include "xml/grid_file.h"
 

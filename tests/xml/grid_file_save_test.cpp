@@ -21,6 +21,7 @@
 #include "grid/string_grid.h"
 #include "tests/support/sample_grid_file.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/write_hook.h"
 #include "xml/grid_file.h"
 
 namespace mf {

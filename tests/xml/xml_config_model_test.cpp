@@ -1,5 +1,5 @@
 // Random sequences of store operations against the plain model of the
-// store (fuzz/xml_config/xml_config_model.h). Paths come in runs that share
+// store (tests/support/xml_config_model.h). Paths come in runs that share
 // prefixes, then jump, so that the resolver's last path and the child
 // index are both used; numbered families grow to hundreds of siblings.
 #include <gtest/gtest.h>
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/xml_config/xml_config_fuzz_input.h"
-#include "fuzz/xml_config/xml_config_model.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/xml_config_fuzz_input.h"
+#include "tests/support/xml_config_model.h"
 #include "tests/xml/property_seeds.h"
 
 namespace mf {
@@ -220,22 +221,9 @@ class OpGenerator {
 
 // A folder for the store's file, in memory where the system has one: every
 // write of the store is synced to the device.
-class MemoryFolder {
+class MemoryFolder : public testing_files::ScratchFolder {
  public:
-  MemoryFolder() {
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base)) base = std::filesystem::temp_directory_path();
-    path_ = base / ("mf-store-model-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_);
-  }
-  ~MemoryFolder() { std::filesystem::remove_all(path_); }
-  MemoryFolder(const MemoryFolder&) = delete;
-  MemoryFolder& operator=(const MemoryFolder&) = delete;
-
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
+  MemoryFolder() : ScratchFolder("store-model-" + std::to_string(::getpid()), Place::kMemory) {}
 };
 
 TEST(XmlConfigModel, RandomOperationSequencesAgreeWithThePlainModel) {

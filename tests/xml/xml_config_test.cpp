@@ -11,6 +11,8 @@
 #include "base/exceptions.h"
 #include "base/platform/file.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/write_hook.h"
+#include "tests/support/xml_document_text.h"
 
 namespace mf {
 namespace {
@@ -18,6 +20,7 @@ namespace {
 using testing_files::ReadBytes;
 using testing_files::TestFolder;
 using testing_files::WriteBytes;
+using testing_files::XMLDocumentToString;
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -217,12 +220,12 @@ TEST(XmlConfig, AFileThatCannotBeCreatedRaisesAndTheStoreStaysModified) {
   EXPECT_THROW(fail_with_store(), std::runtime_error);
 }
 
-class FailingWrites : public ::testing::Test {
+class XmlConfigFailingWrites : public ::testing::Test {
  protected:
   void TearDown() override { platform::SetWriteHook(nullptr); }
 };
 
-TEST_F(FailingWrites, AWriteErrorIsReportedAndTheStoreStaysModified) {
+TEST_F(XmlConfigFailingWrites, AWriteErrorIsReportedAndTheStoreStaysModified) {
   TestFolder folder;
   const std::string name = folder.File("store.xml");
   TXMLConfig store;

@@ -10,12 +10,17 @@
 namespace mf {
 namespace {
 
+std::string IntegerText(std::int32_t value) {
+  IntegerTextBuffer buffer;
+  return std::string(FormatInteger(value, buffer));
+}
+
 TEST(XmlValueText, IntegerTextIsPlainDecimal) {
-  EXPECT_EQ(IntegerToText(0), "0");
-  EXPECT_EQ(IntegerToText(3), "3");
-  EXPECT_EQ(IntegerToText(-42), "-42");
-  EXPECT_EQ(IntegerToText(INT32_MIN), "-2147483648");
-  EXPECT_EQ(IntegerToText(INT32_MAX), "2147483647");
+  EXPECT_EQ(IntegerText(0), "0");
+  EXPECT_EQ(IntegerText(3), "3");
+  EXPECT_EQ(IntegerText(-42), "-42");
+  EXPECT_EQ(IntegerText(INT32_MIN), "-2147483648");
+  EXPECT_EQ(IntegerText(INT32_MAX), "2147483647");
 }
 
 TEST(XmlValueText, IntegerReadingAcceptsTheDocumentedForms) {

@@ -20,6 +20,9 @@
 #include "base/exceptions.h"
 #include "base/platform/file.h"
 #include "tests/support/test_folder.h"
+#ifndef _WIN32
+#include "tests/support/lock_hook_posix.h"
+#endif
 #include "xml/xml_config.h"
 #include "xml/xml_temporary_names.h"
 
@@ -64,7 +67,7 @@ TEST(XmlFileOutput, StaleTemporariesOfTheTargetAreRemovedUnlessHeld) {
   EXPECT_EQ(folder.Names(), kept);
 }
 
-class FailingLocks : public ::testing::Test {
+class XmlFileOutputLocks : public ::testing::Test {
  protected:
 #ifndef _WIN32
   void TearDown() override {
@@ -75,7 +78,7 @@ class FailingLocks : public ::testing::Test {
 
 // As on a network file system without a lock service: the save fails, and
 // neither its temporary files nor the old file are touched.
-TEST_F(FailingLocks, ASaveWhoseLockFailsLeavesNoFileBehind) {
+TEST_F(XmlFileOutputLocks, ASaveWhoseLockFailsLeavesNoFileBehind) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows opens take share modes, not advisory locks";
 #else

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "fuzz/xml_reader/xml_reader_fuzz_input.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/xml_reader_fuzz_input.h"
 
 namespace mf {
 namespace {
@@ -16,8 +16,7 @@ TEST(XmlReaderCorpus, EverySeedIsReadWithoutFault) {
   testing_files::TestFolder folder;
   int seeds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(MF_XML_FUZZ_CORPUS)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes = testing_files::ReadBytes(entry.path());
     const std::string failure = CheckReaderFuzzInput(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), folder.File("seed"));
     EXPECT_TRUE(failure.empty()) << entry.path().filename() << ": " << failure;

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/xml_document_text.h"
 #include "xml/xml_document.h"
 #include "xml/xml_output_buffer.h"
 #include "xml/xml_reader.h"
 
 namespace mf {
 namespace {
+
+using testing_files::XMLDocumentToString;
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 

@@ -1,23 +1,24 @@
 #!/usr/bin/env bash
-# Builds a minimal Qt 6.4.2 for x86_64-w64-mingw32 from Debian's source
+# Builds a minimal Qt for Windows (the version of settings.sh) with mingw-w64 from Debian's source
 # package (Core, Gui, Widgets, Test and the windows platform plugin) and
 # installs it into a cache folder outside the repository, once per machine.
 #
 #   tools/windows/build-qt.sh [PREFIX]
 #
-# PREFIX defaults to $MF_QT_WIN64 or else ${XDG_CACHE_HOME:-~/.cache}/monformulaire/qt-6.4.2-win64.
+# PREFIX defaults to $MF_QT_WIN64 or else ${XDG_CACHE_HOME:-~/.cache}/monformulaire/qt-VERSION-win64.
 # A second run finds the installed prefix and does nothing. The build takes
 # about half an hour on two cores; set JOBS to change its parallelism.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire
-prefix=${1:-${MF_QT_WIN64:-$cache/qt-6.4.2-win64}}
+. "$root/tools/windows/settings.sh"
+cache=$mf_cache
+prefix=${1:-${MF_QT_WIN64:-$mf_qt_default_prefix}}
 jobs=${JOBS:-2}
 
-version=6.4.2+dfsg-10
-tarball=qt6-base_6.4.2+dfsg.orig.tar.xz
-sha256=4f14b89a9463a540fd84a6718b8519a2297119b454ef547721015a9e9019ae9e
+version=$mf_qt_debian_version
+tarball=$mf_qt_tarball
+sha256=$mf_qt_sha256
 
 # The installed prefix is marked complete only after the install succeeded.
 if [ -f "$prefix/.complete" ]; then
@@ -60,15 +61,14 @@ if [ ! -d src ]; then
   mv src.partial src
 fi
 
-# The font database that Qt 6.4.2 uses with directwrite3 is built only with
+# The font database that Qt 6.4 uses with directwrite3 is built only with
 # direct2d, so directwrite3 is off (the GDI font database serves). The
 # source package lacks the wintab headers, hence no tablet events.
 options=(
   -G Ninja
   -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_INSTALL_PREFIX="$prefix"
-  -DQT_HOST_PATH=/usr
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  "${mf_qt_host_options[@]}"
   -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DINPUT_opengl=no
@@ -81,7 +81,7 @@ options=(
   -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_doubleconversion=OFF
 )
-toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+toolchain=$mf_toolchain
 # A build cut short (a session ended, a machine stopped) goes on where it
 # stopped, as long as it was configured alike (same options and toolchain).
 stamp="$(sha256sum <"$toolchain" | cut -d' ' -f1) ${options[*]}"

@@ -16,14 +16,9 @@ build=$(cd "$1" && pwd)
 kills=${2:-20}
 exe=$build/target/bin/scripted/monformulaire.exe
 [ -f "$exe" ] || { echo "no $exe: run tools/windows/test.sh with Qt for Windows first"; exit 1; }
-export WINEPREFIX=$build/wineprefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-qt=${MF_QT_WIN64:-${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire/qt-6.4.2-win64}
-gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-WINEPATH=
-for dir in "$qt/bin" "$gcc_dir" /usr/x86_64-w64-mingw32/lib; do WINEPATH+="Z:${dir//\//\\};"; done
-export WINEPATH
+. "$(dirname "$0")/settings.sh"
+mf_wine_settings "$build/wineprefix"
+mf_wine_path "${MF_QT_WIN64:-$mf_qt_default_prefix}"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 

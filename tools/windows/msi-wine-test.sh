@@ -20,10 +20,9 @@ msi=$(ls "$dist"/monformulaire-*-win64.msi | head -n 1)
 folder=$dist/monformulaire-win64
 start=$(date +%s)
 
-export WINEPREFIX=$work/wineprefix-msi
-export WINEDEBUG=-all
+. "$here/settings.sh"
 # No menu entries of Wine's own in the home folder.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mf_wine_settings "$work/wineprefix-msi" "winemenubuilder.exe=d"
 unset WINEPATH
 rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1 || true
@@ -64,7 +63,9 @@ entries() {
 same_files() {
   diff <(cd "$folder" && find . -type f | LC_ALL=C sort) \
     <(cd "$installed" && find . -type f | LC_ALL=C sort) >/dev/null &&
-    for f in $(cd "$folder" && find . -type f); do cmp -s "$folder/$f" "$installed/$f" || return 1; done
+    while IFS= read -r -d '' f; do
+      cmp -s "$folder/$f" "$installed/$f" || return 1
+    done < <(cd "$folder" && find . -type f -print0)
 }
 
 snapshot before

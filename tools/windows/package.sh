@@ -15,18 +15,18 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 dist=$(mkdir -p "$2" && cd "$2" && pwd)
 jobs=${JOBS:-2}
+. "$root/tools/windows/settings.sh"
 . "$root/tools/windows/qt-prefix.sh"
 qt_prefix_find
-triplet=x86_64-w64-mingw32
+triplet=$mf_triplet
 qt_prefix_present || { echo "no Qt for Windows in $qt: run tools/windows/build-qt.sh"; exit 1; }
 qt_prefix_check
 
 echo "== monformulaire.exe"
 start=$(date +%s)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$triplet.cmake" \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$mf_toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DMF_WERROR=ON -DMF_BUILD_TESTS=OFF \
-  -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr \
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+  -DCMAKE_FIND_ROOT_PATH="$qt" "${mf_qt_host_options[@]}" >/dev/null
 cmake --build "$build" -j"$jobs" --target monformulaire
 echo "built in $(($(date +%s) - start)) s"
 
@@ -45,7 +45,7 @@ gcc_dir=$(dirname "$("$triplet-g++-posix" -print-libgcc-file-name)")
 cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "/usr/$triplet/lib/libwinpthread-1.dll" \
   "$folder/"
 # -p keeps each file's own PE time stamp: strip would write today's.
-find "$folder" -name '*.exe' -o -name '*.dll' | xargs "$triplet-strip" --strip-unneeded -p
+find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0 | xargs -0 "$triplet-strip" --strip-unneeded -p
 # Qt's own strings in French, found beside the program.
 mkdir -p "$folder/translations"
 cp /usr/share/qt6/translations/qtbase_fr.qm "$folder/translations/"
@@ -57,7 +57,7 @@ python3 "$root/tools/windows/check_licenses.py" "$folder"
 # loader maps to its own DLLs.
 system_dlls=" $(ls /usr/lib/x86_64-linux-gnu/wine/x86_64-windows/ | tr '[:upper:]\n' '[:lower:] ') "
 missing=0
-for file in $(find "$folder" -name '*.exe' -o -name '*.dll'); do
+while IFS= read -r -d '' file; do
   for dll in $("$triplet-objdump" -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
     name=${dll,,}
     if [ ! -f "$folder/$dll" ] && [[ $name != api-ms-win-* ]] && [[ $system_dlls != *" $name "* ]]
@@ -66,7 +66,7 @@ for file in $(find "$folder" -name '*.exe' -o -name '*.dll'); do
       missing=1
     fi
   done
-done
+done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
 [ $missing -eq 0 ] || exit 1
 
 # What Windows reads from the program: subsystem, icon, version, manifest.

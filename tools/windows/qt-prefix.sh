@@ -1,4 +1,4 @@
-# Sourced by test.sh and package.sh: finds Qt for Windows and checks that it
+# Sourced by test.sh and package.sh, after settings.sh: finds Qt for Windows and checks that it
 # holds what the window needs. The prefix may sit read-only at any path.
 #
 #   qt_prefix_find     sets qt (the prefix) and qt_origin (where it came from)
@@ -11,7 +11,7 @@ qt_prefix_find() {
     qt=$MF_QT_WIN64
     qt_origin="MF_QT_WIN64"
   else
-    qt=${XDG_CACHE_HOME:-$HOME/.cache}/monformulaire/qt-6.4.2-win64
+    qt=$mf_qt_default_prefix
     qt_origin="the cache of tools/windows/build-qt.sh"
   fi
 }

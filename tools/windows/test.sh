@@ -13,17 +13,18 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(mkdir -p "$1" && cd "$1" && pwd)
 jobs=${JOBS:-2}
-toolchain=$root/cmake/x86_64-w64-mingw32.cmake
+. "$root/tools/windows/settings.sh"
 . "$root/tools/windows/qt-prefix.sh"
+toolchain=$mf_toolchain
 qt_prefix_find
 
 "$root/tools/install-deps.sh" windows
 
-gtest=$build/googletest
+gtest=$(mf_gtest_prefix "$build")
 if [ ! -f "$gtest/.complete" ]; then
-  echo "== GoogleTest for x86_64-w64-mingw32"
+  echo "== GoogleTest for $mf_triplet"
   rm -rf "$gtest" "$build/googletest-build"
-  cmake -S /usr/src/googletest -B "$build/googletest-build" -G Ninja \
+  cmake -S "$mf_gtest_source" -B "$build/googletest-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$gtest" -Dgtest_disable_pthreads=ON >/dev/null
   cmake --build "$build/googletest-build" -j"$jobs"
@@ -43,7 +44,6 @@ else
   echo "== No Qt for Windows in $qt (make windows builds it, about half an hour):" \
     "the window's suite and the end-to-end runs are skipped"
 fi
-qt_options=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
 
 # The Linux xmlcheck, whose messages the Windows one must repeat byte for
 # byte, and the Linux builds of the program and of the scripted program,
@@ -67,28 +67,23 @@ fi
 echo "== Windows build"
 cmake -S "$root" -B "$build/target" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Debug -DMF_WERROR=ON -DMF_BUILD_APP=$app \
-  -DCMAKE_FIND_ROOT_PATH="$gtest;$qt" "${qt_options[@]}" \
+  -DCMAKE_FIND_ROOT_PATH="$gtest;$qt" "${mf_qt_host_options[@]}" \
   -DMF_HOST_XMLCHECK="$build/host/bin/xmlcheck" \
   -DMF_HOST_MONFORMULAIRE="$build/host/bin/scripted/monformulaire" "${dist_options[@]}" >/dev/null
 cmake --build "$build/target" -j"$jobs"
 
 # The Qt DLLs, with its plugins beside them, and the runtime DLLs that the
 # window's programs share with Qt are found through Wine's search path.
-gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-winepath=
-for dir in "$qt/bin" "$gcc_dir" /usr/x86_64-w64-mingw32/lib; do
-  winepath+="Z:${dir//\//\\};"
-done
-export WINEPATH=$winepath
+mf_wine_path "$qt"
 
 # The tests run inside a virtual X display, which the task dialog and the
 # window need.
 echo "== Tests under Wine"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tools/windows/wine-tests.sh" "$build/target"
+"${mf_xvfb[@]}" "$root/tools/windows/wine-tests.sh" "$build/target"
 
 # The installer that make windows left in dist/, under Wine (about a minute).
 if ls "$root"/dist/monformulaire-*-win64.msi >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$root/tools/windows/msi-wine-test.sh" "$root/dist" "$build/msi"
+  "${mf_xvfb[@]}" "$root/tools/windows/msi-wine-test.sh" "$root/dist" "$build/msi"
 else
   echo "== No installer in dist/ (make windows makes it): the install test under Wine is skipped"
 fi

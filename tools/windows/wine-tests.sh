@@ -8,11 +8,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 jobs=${JOBS:-2}
+. "$root/tools/windows/settings.sh"
 
-# No Mono or Gecko prompts, no debug chatter.
-export WINEPREFIX=$(dirname "$build")/wineprefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+mf_wine_settings "$(dirname "$build")/wineprefix"
 export LANG=C.UTF-8
 # The registry is on the disk once the server has ended.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

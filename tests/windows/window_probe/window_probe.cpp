@@ -10,17 +10,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "base/platform/wide_win32.h"
 
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), size,
-                      nullptr, nullptr);
-  return narrow;
-}
+namespace {
 
 std::wstring WindowText(HWND window) {
   const int length = GetWindowTextLengthW(window);
@@ -42,7 +34,7 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM data) {
 }
 
 BOOL CALLBACK PrintText(HWND control, LPARAM /*data*/) {
-  std::string text = Utf8(WindowText(control));
+  std::string text = mf::platform::FromWide(WindowText(control));
   std::size_t start = 0;
   while (start <= text.size() && !text.empty()) {
     std::size_t end = text.find('\n', start);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/exceptions.h"
+#include "tests/support/xml_document_text.h"
 #include "xml/xml_document.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_writer.h"
@@ -28,7 +29,7 @@ std::string ReadingOutcome(Read read) {
   } catch (const EXMLReadError& e) {
     return "error: " + e.Message();
   }
-  return XMLDocumentToString(document, xwfSpecialCharsInAttributeValue);
+  return testing_files::XMLDocumentToString(document, xwfSpecialCharsInAttributeValue);
 }
 
 // "" when the input is fine, else what went wrong.

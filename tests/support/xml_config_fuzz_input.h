@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/xml_config/xml_config_model.h"
+#include "tests/support/xml_config_model.h"
 
 namespace mf::store_model {
 

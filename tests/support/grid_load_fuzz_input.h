@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "base/exceptions.h"
-#include "fuzz/xml_config/xml_config_model.h"
 #include "grid/string_grid.h"
+#include "tests/support/xml_config_model.h"
 #include "xml/grid_file.h"
 #include "xml/xml_document.h"
 #include "xml/xml_reader.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "tests/support/scratch_folder.h"
 #include "xml/xml_config.h"
 
 namespace mf::store_model {
@@ -522,7 +523,7 @@ class Run {
         std::string failure = Close();
         if (!failure.empty()) return failure;
         model_.Rewrite(op);
-        std::ofstream(file_name_, std::ios::binary | std::ios::trunc) << *model_.FileBytes();
+        testing_files::WriteBytes(file_name_, *model_.FileBytes());
         return Open();
       }
     }
@@ -566,8 +567,7 @@ class Run {
     if (!std::filesystem::exists(file_name_)) {
       return expected ? "no file written; the model's:\n" + ShowFile(*expected) : "";
     }
-    std::ifstream in(file_name_, std::ios::binary);
-    const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string got = testing_files::ReadBytes(file_name_);
     if (!expected) return "wrote a file the model does not:\n" + ShowFile(got);
     if (got == *expected) return "";
     return "the file differs; written:\n" + ShowFile(got) + "    the model's:\n" +

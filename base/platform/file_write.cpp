@@ -1,0 +1,9 @@
+#include "base/platform/file.h"
+
+namespace mf::platform {
+
+IoResult File::Write(const void* data, std::size_t size) {
+  return WriteDirect(data, size);
+}
+
+}  // namespace mf::platform

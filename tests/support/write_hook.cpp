@@ -1,0 +1,24 @@
+#include "tests/support/write_hook.h"
+
+#include <utility>
+
+namespace mf::platform {
+namespace {
+
+WriteHook& CurrentWriteHook() {
+  static WriteHook hook;
+  return hook;
+}
+
+}  // namespace
+
+IoResult File::Write(const void* data, std::size_t size) {
+  const WriteHook& hook = CurrentWriteHook();
+  return hook ? hook(*this, data, size) : WriteDirect(data, size);
+}
+
+void SetWriteHook(WriteHook hook) {
+  CurrentWriteHook() = std::move(hook);
+}
+
+}  // namespace mf::platform
