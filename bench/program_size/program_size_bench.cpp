@@ -32,8 +32,9 @@ void FillAsTheButtonDoes(TStringGrid& grid) {
 
 class ScratchFolder {
  public:
-  ScratchFolder() : previous_(std::filesystem::current_path()) {
-    folder_ = std::filesystem::temp_directory_path() / "mf-bench-program-size";
+  ScratchFolder()
+      : previous_(std::filesystem::current_path()),
+        folder_(std::filesystem::temp_directory_path() / "mf-bench-program-size") {
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);
   }

@@ -189,6 +189,7 @@ TEST_F(GridAccessibilityTest, MovingTheCurrentCellSendsFocusAndSelectionEvents) 
 TEST_F(GridAccessibilityTest, JumpsShowAndHideTheCellsHandedOutThatMoveInOrOutOfView) {
   const auto invisible = [&] {
     std::vector<bool> states;
+    states.reserve(static_cast<std::size_t>(table_->childCount()));
     for (int i = 0; i < table_->childCount(); ++i)
       states.push_back(table_->child(i)->state().invisible);
     return states;
