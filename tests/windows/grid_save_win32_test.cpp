@@ -142,9 +142,9 @@ TEST_F(Win32GridSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
 // by the next save of the same file; one still held open is not.
 TEST_F(Win32GridSave, TheNextSaveRemovesTemporaryFilesThatNothingHolds) {
   const std::string name = dir_ + "\\Grille.XML";
-  WriteAll(dir_ + "\\Grille.XML.~17.tmp", "half a grid file");
-  WriteAll(dir_ + "\\Grille.XML.~18.tmp", "a save in progress");
-  WriteAll(dir_ + "\\Other.XML.~19.tmp", "another file's");
+  WriteBytes(dir_ + "\\Grille.XML.~17.tmp", "half a grid file");
+  WriteBytes(dir_ + "\\Grille.XML.~18.tmp", "a save in progress");
+  WriteBytes(dir_ + "\\Other.XML.~19.tmp", "another file's");
   File held;
   ASSERT_EQ(File::OpenForReading(dir_ + "\\Grille.XML.~18.tmp", held), 0);
   SaveToFile(grid_, name);
@@ -153,7 +153,7 @@ TEST_F(Win32GridSave, TheNextSaveRemovesTemporaryFilesThatNothingHolds) {
   held.Close();
   SaveToFile(grid_, name);
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"Grille.XML", "Other.XML.~19.tmp"}));
-  EXPECT_NE(ReadAll(name).find("<cells cellcount="), std::string::npos);
+  EXPECT_NE(ReadBytes(name).find("<cells cellcount="), std::string::npos);
 }
 
 // The temporary file is named only when asked, never over another file,
