@@ -44,7 +44,7 @@ class LicenceCheck(unittest.TestCase):
         with open(self.index, encoding="utf-8") as f:
             text = f.read()
         edited = re.sub(pattern, replacement, text, flags=re.MULTILINE)
-        self.assertNotEqual(edited, text, pattern)
+        self.assertTrue(edited != text, f"{pattern} matches nothing")
         with open(self.index, "w", encoding="utf-8") as f:
             f.write(edited)
 
