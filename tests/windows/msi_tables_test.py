@@ -141,6 +141,8 @@ class Installer(unittest.TestCase):
         texts = {(row[0], row[1]): row[9] for row in table(self.msi, "Control")}
         self.assertEqual(texts[("LicenceDlg", "Install")], "&Installer")
         self.assertEqual(texts[("ExitDlg", "Finish")], "&Terminer")
+        steps = {row[0]: row[1:] for row in table(self.msi, "ActionText")}
+        self.assertEqual(steps["InstallFiles"], ["Copie des fichiers", "Fichier : [1]"])
 
     def test_dialogs_licence_progress_and_end(self):
         sequence = {row[0]: (row[1], int(row[2])) for row in table(self.msi, "InstallUISequence")}

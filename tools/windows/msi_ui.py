@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the installer's dialogs as tables to import into it (wixl has no
 UI of its own): a licence page, a progress dialog, and an end dialog for a
-finished install or removal, for a cancel and for a failure; all in French.
+finished install or removal, for a cancel and for a failure; all in French,
+the progress dialog's words for each step too.
 
     msi_ui.py LICENCE_TEXT FOLDER
 
@@ -46,7 +47,29 @@ TABLES = {
                      ["s72", "s50", "s50", "s50"], ["Dialog_", "Control_", "Event"]),
     "InstallUISequence": (["Action", "Condition", "Sequence"], ["s72", "S255", "I2"],
                           ["Action"]),
+    "ActionText": (["Action", "Description", "Template"], ["s72", "L0", "L0"], ["Action"]),
 }
+
+# What the progress dialog says of each step, in place of the system's words.
+ACTION_TEXTS = [
+    ["CostInitialize", "Calcul de l'espace nécessaire", ""],
+    ["FileCost", "Calcul de l'espace nécessaire", ""],
+    ["CostFinalize", "Calcul de l'espace nécessaire", ""],
+    ["InstallValidate", "Vérification de l'installation", ""],
+    ["RemoveExistingProducts", "Suppression de la version précédente", ""],
+    ["RemoveShortcuts", "Suppression du raccourci", ""],
+    ["RemoveRegistryValues", "Suppression des valeurs du registre", ""],
+    ["RemoveFiles", "Suppression des fichiers", "Fichier : [1]"],
+    ["RemoveFolders", "Suppression des dossiers", ""],
+    ["CreateFolders", "Création des dossiers", "Dossier : [1]"],
+    ["InstallFiles", "Copie des fichiers", "Fichier : [1]"],
+    ["CreateShortcuts", "Création du raccourci", ""],
+    ["WriteRegistryValues", "Écriture des valeurs du registre", ""],
+    ["RegisterProduct", "Enregistrement du programme", ""],
+    ["PublishFeatures", "Enregistrement du programme", ""],
+    ["PublishProduct", "Enregistrement du programme", ""],
+    ["InstallFinalize", "Fin de l'installation", ""],
+]
 
 
 def rtf(text):
@@ -140,6 +163,7 @@ def tables(licence):
         "EventMapping": [[progress, "ProgressBar", "SetProgress", "Progress"],
                          [progress, "ActionText", "ActionText", "Text"]],
         "InstallUISequence": sequence,
+        "ActionText": ACTION_TEXTS,
     }
 
 
