@@ -41,4 +41,4 @@ if ! [[ $build =~ ^[0-9]+$ ]] || [ "$build" -gt 65535 ]; then
   echo "version.sh: build number '$build' is not a number from 0 to 65535" >&2
   exit 1
 fi
-echo "$major_minor.$build"
+echo "$major_minor.$((10#$build))"
