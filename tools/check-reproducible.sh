@@ -18,6 +18,9 @@ jobs=${JOBS:-2}
 qt=${MF_QT_WIN64:-$mf_qt_default_prefix}
 commit=$(git -C "$root" rev-parse HEAD)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct "$commit")}
+# The archived source has no history: its Windows version and commit come from here.
+export MF_BUILD_NUMBER=${MF_BUILD_NUMBER:-$("$root/tools/windows/version.sh" | cut -d. -f3)}
+export MF_SOURCE_COMMIT=$commit
 [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
   echo "Uncommitted changes are left out: building $commit"
 windows=0

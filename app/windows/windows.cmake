@@ -16,6 +16,12 @@ add_custom_command(
 add_custom_target(mf_windows_icon DEPENDS ${mf_icon})
 set_property(GLOBAL PROPERTY MF_WINDOWS_ICON_FOLDER ${CMAKE_CURRENT_BINARY_DIR}/windows)
 
+# The version in the program's version information: the project's MAJOR.MINOR
+# and the build number that tools/windows/version.sh gives the package.
+set(MF_BUILD_NUMBER 0 CACHE STRING "Third part of the Windows program's version")
+set(mf_version_header ${CMAKE_CURRENT_BINARY_DIR}/windows/monformulaire_version.h)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/monformulaire_version.h.in ${mf_version_header} @ONLY)
+
 # Makes target, a program built from main.cpp, the Windows program: the
 # resources, the GUI subsystem, and the C and C++ runtime DLLs shared with
 # Qt's DLLs. Test builds of the program use it too.
@@ -24,7 +30,7 @@ function(mf_windows_program target)
   set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(rc ${dir}/monformulaire.rc)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
-                              "${icon_folder}/MAINICON.ico;${dir}/monformulaire.manifest")
+                              "${icon_folder}/MAINICON.ico;${icon_folder}/monformulaire_version.h;${dir}/monformulaire.manifest")
   target_sources(${target} PRIVATE ${rc})
   target_include_directories(${target} PRIVATE ${icon_folder} ${dir})
   add_dependencies(${target} mf_windows_icon)

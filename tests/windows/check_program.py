@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks a built monformulaire.exe as Windows sees it: a GUI-subsystem
 program (no console window), the icon group MAINICON in the sizes Windows
-uses, version information, and a manifest that asks for the common
+uses, version information (VERSION if given, else any MAJOR.MINOR.BUILD.0;
+the publisher, copyright and description), and a manifest that asks for the common
 controls 6 (the task dialog) and per-monitor DPI awareness.
 
-  check_program.py OBJDUMP PROGRAM
+  check_program.py OBJDUMP PROGRAM [VERSION]
 
 Reads the resources with wrestool (icoutils).
 """
@@ -22,6 +23,8 @@ def output(command):
 
 def main():
     objdump, program = sys.argv[1:3]
+    expected = re.escape(sys.argv[3]) if len(sys.argv) > 3 else r'\d+\.\d+\.\d+\.0'
+
     failures = []
 
     def check(condition, what):
@@ -42,18 +45,22 @@ def main():
     check(WINDOWS_SIZES <= sizes, f'icon sizes {sorted(sizes)} lack {sorted(WINDOWS_SIZES - sizes)}')
 
     version = output(['wrestool', '-x', '--raw', '--type=16', program]).decode('utf-16-le', 'replace')
-    for key, value in (('FileVersion', '1.0.0.0'), ('ProductName', 'Mon Formulaire'),
-                       ('OriginalFilename', 'monformulaire.exe')):
-        check(re.search(key + r'\x00+' + re.escape(value), version) is not None,
+    for key, value in (('FileVersion', expected), ('ProductVersion', expected),
+                       ('ProductName', 'Mon Formulaire'), ('FileDescription', 'Mon Formulaire'),
+                       ('CompanyName', 'Les développeurs de Mon Formulaire'),
+                       ('LegalCopyright', r'Copyright © \d{4} Les développeurs de Mon Formulaire, licence MIT'),
+                       ('OriginalFilename', r'monformulaire\.exe')):
+        check(re.search(key + r'\x00+' + value + r'\x00', version) is not None,
               f'version information lacks {key} {value}')
+    found = re.search(r'FileVersion\x00+([^\x00]*)', version)
 
     manifest = output(['wrestool', '-x', '--raw', '--type=24', program]).decode('utf-8', 'replace')
     check('Microsoft.Windows.Common-Controls' in manifest and 'version="6.0.0.0"' in manifest,
           'manifest lacks the common controls 6')
     check('PerMonitorV2' in manifest, 'manifest lacks per-monitor DPI awareness')
 
-    print(f'{program}: GUI subsystem, icon sizes {sorted(sizes)}, version 1.0.0.0, manifest: '
-          f'{len(failures)} failures')
+    print(f'{program}: GUI subsystem, icon sizes {sorted(sizes)}, '
+          f'version {found.group(1) if found else None}, manifest: {len(failures)} failures')
     return 1 if failures else 0
 
 

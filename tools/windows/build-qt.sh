@@ -8,10 +8,14 @@
 # PREFIX defaults to $MF_QT_WIN64 or else ${XDG_CACHE_HOME:-~/.cache}/monformulaire/qt-VERSION-win64.
 # A second run finds the installed prefix and does nothing. The build takes
 # about half an hour on two cores; set JOBS to change its parallelism.
+#
+# It runs in the repository's tools/windows/ and alone, in the folder
+# LICENSES/qt-build/ shipped with the program, beside settings.sh and the
+# toolchain file.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/tools/windows/settings.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/settings.sh"
 cache=$mf_cache
 prefix=${1:-${MF_QT_WIN64:-$mf_qt_default_prefix}}
 jobs=${JOBS:-2}
@@ -26,7 +30,17 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-"$root/tools/install-deps.sh" windows
+if [ -x "$here/../install-deps.sh" ]; then
+  "$here/../install-deps.sh" windows
+else
+  # Alone: the Debian packages that fetching and building Qt need.
+  missing=()
+  for package in cmake ninja-build g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools \
+    xz-utils; do
+    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] || apt-get install -y "${missing[@]}"
+fi
 
 work=$cache/qt-build
 mkdir -p "$work"

@@ -7,7 +7,9 @@ wixl writes the build's time into the summary information (created, last
 saved) and a random package code (its revision number). Both are replaced
 in place, bytes of the same length: the times by EPOCH (seconds since
 1970), the package code by a GUID made from the rest of the file, so that
-other files give another code, as Windows wants.
+other files give another code, as Windows wants. wixl also writes English
+(1033) as the package's language whatever the product's: it becomes French
+(1036), the product's.
 """
 import re
 import time
@@ -59,6 +61,7 @@ def main():
     with open(msi, "rb") as f:
         data = f.read()
     data = fix_times(data, epoch)
+    data = replace_once(data, b"x64;1033", b"x64;1036")
     placeholder = b"{" + b"0" * 36 + b"}"
     data = replace_once(data, code, placeholder)
     package = "{%s}" % str(uuid.uuid5(NAMESPACE, data.hex())).upper()

@@ -5,10 +5,15 @@
 
 FOLDER and ICON are relative to the folder where wixl runs, as it wants.
 
-Every file of FOLDER is installed under Program Files\\Mon Formulaire, in
-the same subfolders. Identifiers and GUIDs follow from the version and the
-files' paths alone, so that the same folder gives the same source: the
-product and package codes change with the version, the upgrade code never,
+The install is the user's own (no administrator): every file of FOLDER
+goes under the user's AppData\\Local\\Programs\\Mon Formulaire, in the same
+subfolders; the Start-menu shortcut is the user's, and starts the program
+in the user's Documents\\Mon Formulaire, made by the install. Each user of a
+machine installs for themselves, and each gets folders of their own.
+
+Identifiers and GUIDs follow from the version and the files' paths alone,
+so that the same folder gives the same source: the product code changes
+with the version (which grows with every commit), the upgrade code never,
 and a file's component code stays the same across versions.
 """
 import os
@@ -20,8 +25,11 @@ from xml.sax.saxutils import quoteattr
 # an older one through it.
 UPGRADE_CODE = "6F1C8B2E-4D3A-4E57-9A0B-3C2D1E0F9A41"
 NAMESPACE = uuid.UUID(UPGRADE_CODE)
-MANUFACTURER = "Mon Formulaire"
+MANUFACTURER = "Les développeurs de Mon Formulaire"
 NAME = "Mon Formulaire"
+# The user's own settings key, which the components of the user's folders
+# and shortcut have as key paths.
+USER_KEY = "Software\\Mon Formulaire"
 
 
 def guid(*parts):
@@ -71,26 +79,29 @@ def main():
     folder, version, icon = sys.argv[1], sys.argv[2], sys.argv[3]
     files = tree(folder)
     refs = "\n".join(f'      <ComponentRef Id="{c}"/>' for c in components(files))
-    program = "\n".join(directory_xml(files, "", folder, 10))
+    program = "\n".join(directory_xml(files, "", folder, 12))
     print(f'''<?xml version="1.0" encoding="utf-8"?>
 <Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
   <Product Id="{guid("product", version)}" Name="{NAME}" Language="1036" Codepage="1252"
            Version="{version}" Manufacturer="{MANUFACTURER}" UpgradeCode="{UPGRADE_CODE}">
     <Package Id="{guid("package", version)}" InstallerVersion="500" Compressed="yes"
-             InstallScope="perMachine" SummaryCodepage="1252"
-             Description="{NAME} {version}" Manufacturer="{MANUFACTURER}"/>
+             InstallScope="perUser" SummaryCodepage="1252"
+             Languages="1036" Description="{NAME} {version}" Manufacturer="{MANUFACTURER}"/>
     <Media Id="1" Cabinet="monformulaire.cab" EmbedCab="yes"/>
-    <MajorUpgrade DowngradeErrorMessage="A newer version of {NAME} is already installed."/>
+    <MajorUpgrade DowngradeErrorMessage="Une version plus récente de {NAME} est déjà installée."/>
 
     <Icon Id="monformulaire.ico" SourceFile={quoteattr(icon)}/>
     <Property Id="ARPPRODUCTICON" Value="monformulaire.ico"/>
     <Property Id="ARPNOMODIFY" Value="1"/>
     <Property Id="ARPNOREPAIR" Value="1"/>
+    <Property Id="DefaultUIFont" Value="MfText"/>
 
     <Directory Id="TARGETDIR" Name="SourceDir">
-      <Directory Id="ProgramFiles64Folder">
-        <Directory Id="INSTALLFOLDER" Name="{NAME}">
+      <Directory Id="LocalAppDataFolder">
+        <Directory Id="USERPROGRAMS" Name="Programs">
+          <Directory Id="INSTALLFOLDER" Name="{NAME}">
 {program}
+          </Directory>
         </Directory>
       </Directory>
       <Directory Id="ProgramMenuFolder"/>
@@ -100,13 +111,21 @@ def main():
     </Directory>
 
     <!-- The Start-menu entry, started in a folder under the user's Documents
-         that the install makes and the uninstall removes when it is empty. -->
+         that the install makes and the uninstall removes when it is empty;
+         the user's Programs folder goes too when nothing else is in it. -->
     <DirectoryRef Id="ProgramMenuFolder">
       <Component Id="StartMenuEntry" Guid="{guid("component", "start-menu")}">
         <Shortcut Id="ProgramShortcut" Name="{NAME}" Description="{NAME}"
                   Target="[INSTALLFOLDER]monformulaire.exe" WorkingDirectory="WORKFOLDER"
                   Icon="monformulaire.ico" IconIndex="0"/>
-        <RegistryValue Root="HKCU" Key="Software\\{MANUFACTURER}\\{NAME}" Name="shortcut"
+        <RegistryValue Root="HKCU" Key="{USER_KEY}" Name="shortcut"
+                       Type="integer" Value="1" KeyPath="yes"/>
+      </Component>
+    </DirectoryRef>
+    <DirectoryRef Id="USERPROGRAMS">
+      <Component Id="UserPrograms" Guid="{guid("component", "user-programs")}">
+        <RemoveFolder Id="RemoveUserPrograms" On="uninstall"/>
+        <RegistryValue Root="HKCU" Key="{USER_KEY}" Name="programs"
                        Type="integer" Value="1" KeyPath="yes"/>
       </Component>
     </DirectoryRef>
@@ -114,7 +133,7 @@ def main():
       <Component Id="WorkFolder" Guid="{guid("component", "work-folder")}">
         <CreateFolder/>
         <RemoveFolder Id="RemoveWorkFolder" On="uninstall"/>
-        <RegistryValue Root="HKCU" Key="Software\\{MANUFACTURER}\\{NAME}" Name="workfolder"
+        <RegistryValue Root="HKCU" Key="{USER_KEY}" Name="workfolder"
                        Type="integer" Value="1" KeyPath="yes"/>
       </Component>
     </DirectoryRef>
@@ -123,6 +142,7 @@ def main():
 {refs}
       <ComponentRef Id="StartMenuEntry"/>
       <ComponentRef Id="WorkFolder"/>
+      <ComponentRef Id="UserPrograms"/>
     </Feature>
   </Product>
 </Wix>''')

@@ -7,8 +7,9 @@
 # DIST_FOLDER/monformulaire-win64/ holds monformulaire.exe, the Qt DLLs, the
 # platform plugin (and the style plugin), the mingw runtime DLLs, Qt's
 # French strings (translations/) and the licences of all (LICENSES/), and
-# nothing else; DIST_FOLDER/monformulaire-win64.zip holds that folder and
-# DIST_FOLDER/monformulaire-VERSION-win64.msi installs it.
+# nothing else; DIST_FOLDER/monformulaire-VERSION-win64.zip holds that folder
+# and DIST_FOLDER/monformulaire-VERSION-win64.msi installs it. VERSION is
+# that of tools/windows/version.sh, which grows with every commit.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,17 +22,21 @@ qt_prefix_find
 triplet=$mf_triplet
 qt_prefix_present || { echo "no Qt for Windows in $qt: run tools/windows/build-qt.sh"; exit 1; }
 qt_prefix_check
+version=$("$root/tools/windows/version.sh")
 
-echo "== monformulaire.exe"
+echo "== monformulaire.exe $version"
 start=$(date +%s)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$mf_toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DMF_WERROR=ON -DMF_BUILD_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DMF_WERROR=ON -DMF_BUILD_TESTS=OFF -DMF_BUILD_NUMBER="${version##*.}" \
   -DCMAKE_FIND_ROOT_PATH="$qt" "${mf_qt_host_options[@]}" >/dev/null
 cmake --build "$build" -j"$jobs" --target monformulaire
 echo "built in $(($(date +%s) - start)) s"
 
 folder=$dist/monformulaire-win64
-rm -rf "$folder" "$folder.zip"
+zip=$dist/monformulaire-$version-win64.zip
+msi=$dist/monformulaire-$version-win64.msi
+# Only this build's packages in DIST_FOLDER, whatever the version of the last.
+rm -rf "$folder" "$dist"/monformulaire-*win64.zip "$dist"/monformulaire-*-win64.msi
 mkdir -p "$folder/platforms" "$folder/styles"
 cp "$build/bin/monformulaire.exe" "$folder/"
 cp "$qt"/bin/Qt6{Core,Gui,Widgets}.dll "$folder/"
@@ -70,7 +75,8 @@ done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
 [ $missing -eq 0 ] || exit 1
 
 # What Windows reads from the program: subsystem, icon, version, manifest.
-python3 "$root/tests/windows/check_program.py" "$triplet-objdump" "$folder/monformulaire.exe"
+python3 "$root/tests/windows/check_program.py" "$triplet-objdump" "$folder/monformulaire.exe" \
+  "$version.0"
 
 # The same zip from every build of a commit: members in name order, each
 # with the commit's time (SOURCE_DATE_EPOCH if set), the same modes, and no
@@ -79,11 +85,9 @@ epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || d
 chmod -R u=rwX,go=rX "$folder"
 find "$folder" -exec touch -h -d "@$epoch" {} +
 (cd "$dist" && find monformulaire-win64 | LC_ALL=C sort |
-  TZ=UTC zip -qX -@ monformulaire-win64.zip)
-echo "== $folder ($(du -sh "$folder" | cut -f1)), $folder.zip ($(du -h "$folder.zip" | cut -f1))"
+  TZ=UTC zip -qX -@ "$zip")
+echo "== $folder ($(du -sh "$folder" | cut -f1)), $zip ($(du -h "$zip" | cut -f1))"
 
-version=$(sed -n 's/^project(MonFormulaire VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-msi=$dist/monformulaire-$version-win64.msi
-SOURCE_DATE_EPOCH=$epoch "$root/tools/windows/make-msi.sh" "$folder" "$version.0" \
+SOURCE_DATE_EPOCH=$epoch "$root/tools/windows/make-msi.sh" "$folder" "$version" \
   "$build/app/windows/MAINICON.ico" "$msi"
 echo "== $msi ($(du -h "$msi" | cut -f1))"

@@ -2,9 +2,12 @@
 # tools/windows/, tools/check-reproducible.sh and .ci/run. A Qt upgrade
 # changes this file only.
 
-# The cross compiler's target and its toolchain file.
+# The cross compiler's target and its toolchain file: the repository's, or
+# the one beside this file where build-qt.sh is shipped with the program.
 mf_triplet=x86_64-w64-mingw32
-mf_toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/$mf_triplet.cmake
+mf_toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$mf_triplet.cmake
+[ -f "$mf_toolchain" ] ||
+  mf_toolchain=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/cmake/$mf_triplet.cmake
 
 # Qt for Windows: Debian's source package of it, and where tools/windows/build-qt.sh
 # installs it unless MF_QT_WIN64 names another prefix.
