@@ -103,37 +103,66 @@ OsError File::CreateNew(const std::string& name, File& out) {
 // Marked for deletion at once after its creation, so that the system
 // removes it when its last handle is closed, the program's death included;
 // a system that refuses the mark gets a plain file, which the next save's
-// sweep removes. Without FILE_SHARE_DELETE, no other process removes or
-// renames it while it is held.
+// sweep removes. The sweep, which shares nothing, cannot open it while it
+// is held; the delete sharing lets PutInPlaceOf reopen it for the rename.
 OsError File::CreateTemporary(const std::string& name, File& out) {
   std::wstring wide;
   if (const int error = OwnFileName(name, wide)) return error;
   HANDLE handle =
-      CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+      CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
   SetDeletePending(handle, true);
   Opener::Take(handle, out);
   return 0;
 }
 
+// Replaces the target by the file of an open handle. Windows refuses to
+// replace a file that another process holds open, such as a load, or
+// another instance's save in the moment it puts its own file in place:
+// that is retried for up to a second.
+bool RenameOverHeldFile(HANDLE handle, const std::wstring& target) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 1;; ++attempt) {
+    if (RenameOpenFile(handle, target)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+        attempt == kAttempts) {
+      return false;
+    }
+    Sleep(10);
+  }
+}
+
 // The mark is cleared before the rename, since a death between the two
-// must not remove the new file once it has replaced the old one. A
+// must not remove the new file once it has replaced the old one. The file
+// is renamed through a handle that may only delete it, which lets others
+// read the file it becomes, and replace it, until it is released; any open
+// handle keeps the sweep of leftovers, which shares nothing, away. A
 // read-only target is refused as Windows refuses it, also where Wine would
-// replace it. The target may pass the path limit, as the load reads it.
+// replace it, and a folder at once. The target may pass the path limit, as
+// the load reads it.
 OsError File::PutInPlaceOf(const std::string&, const std::string& target) {
   if (handle_ == kNoHandle) return ERROR_INVALID_HANDLE;
   std::wstring wide;
   if (const int error = OwnFileName(target, wide)) return error;
   const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+  constexpr DWORD kNotReplaced = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotReplaced) != 0) {
     return ERROR_ACCESS_DENIED;
   }
-  HANDLE handle = Native(handle_);
-  SetDeletePending(handle, false);
-  if (RenameOpenFile(handle, wide)) return 0;
+  SetDeletePending(Native(handle_), false);
+  HANDLE renaming = ReOpenFile(Native(handle_), DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+  if (renaming == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    SetDeletePending(Native(handle_), true);
+    return static_cast<OsError>(error);
+  }
+  CloseHandle(Native(std::exchange(handle_, Stored(renaming))));
+  if (RenameOverHeldFile(renaming, wide)) return 0;
   const DWORD error = GetLastError();
-  SetDeletePending(handle, true);
+  SetDeletePending(renaming, true);
   return static_cast<OsError>(error);
 }
 

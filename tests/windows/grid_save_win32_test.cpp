@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +47,14 @@ std::wstring WineUnixName(const std::string& name) {
   return wide;
 }
 
+// The Unix name of a link itself under Wine, which resolves the link when
+// asked for its name: its folder's name and its own.
+std::wstring UnixLinkName(const std::string& link) {
+  const fs::path path(link);
+  const std::wstring folder = WineUnixName(path.parent_path().string());
+  return folder.empty() ? folder : folder + L"/" + path.filename().wstring();
+}
+
 // Runs a Unix program under Wine, which starts such programs too, and
 // waits for it; Wine gives no exit code of its own.
 void RunUnix(std::wstring command) {
@@ -64,9 +74,9 @@ void RunUnix(std::wstring command) {
 // call makes none; on Windows a link where the system allows one.
 bool MakeSymbolicLink(const std::string& target, const std::string& link) {
   const std::wstring unix_target = WineUnixName(target);
-  const std::wstring unix_link = WineUnixName(link);
+  const std::wstring unix_link = UnixLinkName(link);
   if (!unix_target.empty() && !unix_link.empty()) {
-    RunUnix(L"Z:\\bin\\ln -s " + unix_target + L" " + unix_link);
+    RunUnix(L"Z:\\bin\\ln -sf " + unix_target + L" " + unix_link);
     return fs::exists(fs::path(link));
   }
   return CreateSymbolicLinkW(fs::path(link).wstring().c_str(), fs::path(target).wstring().c_str(),
@@ -75,7 +85,7 @@ bool MakeSymbolicLink(const std::string& target, const std::string& link) {
 
 // Removes a link itself: Wine's DeleteFileW would remove what it points to.
 void RemoveSymbolicLink(const std::string& link) {
-  const std::wstring unix_link = WineUnixName(link);
+  const std::wstring unix_link = UnixLinkName(link);
   if (!unix_link.empty()) {
     RunUnix(L"Z:\\bin\\rm -f " + unix_link);
   } else {
@@ -270,6 +280,106 @@ TEST_F(Win32GridSave, ATemporaryFileReplacesItsTargetOrLeavesNothing) {
   file.Close();
   EXPECT_EQ(ReadBytes(taken), "new");
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"taken"});
+}
+
+// The grid that instance `seed` of the two-instance test saves.
+void FillInstanceGrid(TStringGrid& grid, unsigned seed) {
+  grid.SetColCount(4);
+  grid.SetRowCount(51);
+  TRandomSource random([seed] { return 100u + seed; });
+  FillGrid(grid, random);
+}
+
+bool SameCells(const TStringGrid& a, const TStringGrid& b) {
+  for (int col = 0; col < 4; ++col) {
+    for (int row = 0; row < 51; ++row) {
+      if (a.Cells(col, row) != b.Cells(col, row)) return false;
+    }
+  }
+  return true;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// One instance of the two-instance test, in a process of its own: saves
+// one of the two grids, or loads and checks the file, MF_SAVE_ROUNDS
+// times. Its exit code is the number of rounds that failed.
+TEST(Win32GridSaveInstance, RunsTheRoleItIsGiven) {
+  const std::string role = Environment("MF_SAVE_ROLE");
+  if (role.empty()) GTEST_SKIP() << "a role of the two-instance test, run in its processes";
+  const std::string file = Environment("MF_SAVE_FILE");
+  const int rounds = std::atoi(Environment("MF_SAVE_ROUNDS").c_str());
+  TStringGrid grids[2];
+  FillInstanceGrid(grids[0], 0);
+  FillInstanceGrid(grids[1], 1);
+  int failed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    try {
+      if (role == "load") {
+        TStringGrid loaded;
+        FillInstanceGrid(loaded, 2);
+        LoadFromFile(loaded, file);
+        if (!SameCells(loaded, grids[0]) && !SameCells(loaded, grids[1])) {
+          throw Exception("a load found neither grid");
+        }
+      } else {
+        SaveToFile(grids[role == "save1" ? 1 : 0], file);
+      }
+    } catch (const Exception& e) {
+      if (++failed <= 3)
+        std::fprintf(stderr, "%s round %d: %s\n", role.c_str(), round, e.Message().c_str());
+    }
+  }
+  std::fflush(stderr);
+  ExitProcess(static_cast<UINT>(failed));
+}
+
+// Starts this program for one role of the two-instance test.
+HANDLE StartInstance(const std::string& role) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command =
+      L"\"" + std::wstring(self) + L"\" --gtest_filter=Win32GridSaveInstance.RunsTheRoleItIsGiven";
+  SetEnvironmentVariableW(L"MF_SAVE_ROLE", fs::path(role).wstring().c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"MF_SAVE_ROLE", nullptr);
+  if (!started) return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// Two instances save into one folder while a third loads: no save and no
+// load fails. MF_SAVE_ROUNDS sets the rounds of each (600 for the long run).
+TEST_F(Win32GridSave, TwoInstancesSavingIntoOneFolderNeverFail) {
+  const std::string name = dir_ + "\\Grille.XML";
+  std::string rounds = Environment("MF_SAVE_ROUNDS");
+  if (rounds.empty()) rounds = "60";
+  SetEnvironmentVariableW(L"MF_SAVE_ROUNDS", fs::path(rounds).wstring().c_str());
+  SetEnvironmentVariableW(L"MF_SAVE_FILE", fs::path(name).wstring().c_str());
+  TStringGrid first;
+  FillInstanceGrid(first, 0);
+  SaveToFile(first, name);
+  std::vector<HANDLE> instances;
+  for (const std::string role : {"load", "save0", "save1"}) {
+    HANDLE instance = StartInstance(role);
+    ASSERT_NE(instance, nullptr) << role;
+    instances.push_back(instance);
+  }
+  for (HANDLE instance : instances) {
+    EXPECT_EQ(WaitForSingleObject(instance, 600000), WAIT_OBJECT_0);
+    DWORD failed = 255;
+    GetExitCodeProcess(instance, &failed);
+    EXPECT_EQ(failed, 0u);
+    CloseHandle(instance);
+  }
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"});
 }
 
 }  // namespace
