@@ -263,7 +263,7 @@ TEST_F(GridFileSave, TwoInstancesSavingIntoOneFolderNeverFail) {
   GTEST_SKIP() << "Windows has no fork: the Windows suite runs its own instances";
 #else
   const char* rounds_text = std::getenv("MF_SAVE_ROUNDS");
-  const int rounds = rounds_text ? std::atoi(rounds_text) : 150;
+  const int rounds = rounds_text ? static_cast<int>(std::strtol(rounds_text, nullptr, 10)) : 150;
   TStringGrid grids[2];
   for (unsigned seed : {0u, 1u}) {
     grids[seed].SetColCount(4);
