@@ -49,55 +49,38 @@ OsError WriteBytes(const XmlDocument& document, TXMLWriterFlags flags, XmlConten
   return sink.Error();
 }
 
-// Tries names beside the target until create makes one that did not exist;
-// returns it, or "" when create fails otherwise.
-template <typename Create>
-std::string CreateTemporaryName(const std::string& target, Create create) {
+// Tries names beside the target until one is created that did not exist;
+// false when creation fails otherwise.
+bool CreateBeside(const std::string& target, File& file, std::string& name) {
   static std::atomic<unsigned> counter{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    unsigned serial = counter.fetch_add(1) ^ (platform::TickCount() << 8);
-    std::string name = TemporaryNameOf(target, serial);
-    OsError error = create(name);
-    if (error == 0) return name;
+    const unsigned serial = counter.fetch_add(1) ^ (platform::TickCount() << 8);
+    name = TemporaryNameOf(target, serial);
+    const OsError error = File::CreateTemporary(name, file);
+    if (error == 0) return true;
     if (error != platform::kNameTaken) break;
   }
-  return std::string();
+  return false;
 }
 
-// A new file beside the target. Where the system offers it, the file has no
-// name while it is written, so a process killed meanwhile leaves nothing;
-// it is named only to be renamed at once. Elsewhere it is a named file from
-// the start. A named file not put in place is removed when released.
+// The save's new file beside its target, held from its creation until it
+// is in place; removed when released before.
 class TemporaryFile {
  public:
-  // An unnamed file; false where there is none.
-  bool CreateUnnamed(const std::string& target) {
-    return File::CreateUnnamed(platform::DirectoryPart(target), file_) == 0;
-  }
-  // A named file; false when none can be made.
-  bool CreateNamed(const std::string& target) {
-    name_ = CreateTemporaryName(
-        target, [this](const std::string& name) { return File::CreateNew(name, file_); });
-    return !name_.empty();
-  }
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    file_.Close();
-    if (!name_.empty()) platform::RemoveFile(name_);
+    if (!name_.empty()) file_.Discard(name_);
   }
 
+  // False when no file can be made.
+  bool Create(const std::string& target) { return CreateBeside(target, file_, name_); }
   File& Handle() noexcept { return file_; }
-  // Names an unnamed file, while it is still open; false when that fails.
-  bool GiveName(const std::string& target) {
-    if (name_.empty()) {
-      name_ = CreateTemporaryName(target,
-                                  [this](const std::string& name) { return file_.LinkAs(name); });
-    }
-    return !name_.empty();
-  }
-  // Puts the named and closed file in place of target; false when that fails.
-  bool MoveTo(const std::string& target) {
-    if (platform::RenameReplacing(name_, target) != 0) return false;
+  // Puts the file, still held, in place of target; false when that fails.
+  bool PutInPlaceOf(const std::string& target) {
+    if (file_.PutInPlaceOf(name_, target) != 0) return false;
     name_.clear();
     return true;
   }
@@ -107,33 +90,8 @@ class TemporaryFile {
   std::string name_;
 };
 
-// Writes the whole document into the file and flushes it to the device.
-void WriteTemporary(const XmlDocument& document, const std::string& file_name,
-                    TXMLWriterFlags flags, XmlContent content, TemporaryFile& temporary) {
-  OsError error = WriteBytes(document, flags, content, temporary.Handle());
-  if (error == 0) error = temporary.Handle().Sync();
-  if (error != 0) RaiseWriteError(file_name, error);
-}
-
-void PutInPlace(const std::string& file_name, TemporaryFile& temporary) {
-  if (const OsError error = temporary.Handle().Close()) RaiseWriteError(file_name, error);
-  if (!temporary.MoveTo(file_name)) RaiseCreateError(file_name);
-}
-
-// Through a file without a name; false, with nothing left behind, when
-// there is none or it cannot be named (no /proc, for one).
-bool WriteThroughUnnamedFile(const XmlDocument& document, const std::string& file_name,
-                             TXMLWriterFlags flags, XmlContent content) {
-  TemporaryFile temporary;
-  if (!temporary.CreateUnnamed(file_name)) return false;
-  WriteTemporary(document, file_name, flags, content, temporary);
-  if (!temporary.GiveName(file_name)) return false;
-  PutInPlace(file_name, temporary);
-  return true;
-}
-
-// A device takes the bytes themselves: renaming a file over it would
-// replace the device node, and a device has nothing to keep whole.
+// A character device takes the bytes themselves: renaming a file over it
+// would replace the device node, and a device has nothing to keep whole.
 void WriteIntoDevice(const XmlDocument& document, const std::string& file_name,
                      TXMLWriterFlags flags, XmlContent content) {
   File device;
@@ -145,16 +103,27 @@ void WriteIntoDevice(const XmlDocument& document, const std::string& file_name,
 
 }  // namespace
 
+// The one save sequence: resolve the target; create the new file beside it
+// and hold it; write; sync; put it in place while held; release.
 void WriteXMLFile(const XmlDocument& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content) {
-  if (platform::IsDevice(file_name)) return WriteIntoDevice(document, file_name, flags, content);
-  // Named temporary files of saves killed before they ended are left here.
+  switch (platform::SaveTargetOf(file_name)) {
+    case platform::SaveTarget::kBlockDevice:
+      RaiseCreateError(file_name);  // a disk is never written into
+    case platform::SaveTarget::kCharacterDevice:
+      return WriteIntoDevice(document, file_name, flags, content);
+    case platform::SaveTarget::kFile:
+      break;
+  }
+  // The temporary files of saves killed before they ended are left here.
   RemoveStaleTemporaries(file_name);
-  if (WriteThroughUnnamedFile(document, file_name, flags, content)) return;
   TemporaryFile temporary;
-  if (!temporary.CreateNamed(file_name)) RaiseCreateError(file_name);
-  WriteTemporary(document, file_name, flags, content, temporary);
-  PutInPlace(file_name, temporary);
+  if (!temporary.Create(file_name)) RaiseCreateError(file_name);
+  OsError error = WriteBytes(document, flags, content, temporary.Handle());
+  if (error == 0) error = temporary.Handle().Sync();
+  if (error != 0) RaiseWriteError(file_name, error);
+  if (!temporary.PutInPlaceOf(file_name)) RaiseCreateError(file_name);
+  if (const OsError closed = temporary.Handle().Close()) RaiseWriteError(file_name, closed);
 }
 
 }  // namespace mf

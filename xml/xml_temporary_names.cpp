@@ -31,9 +31,9 @@ int RemoveStaleTemporaries(const std::string& target) {
   const std::string folder = platform::DirectoryPart(target);
   const std::string_view target_name = std::string_view(target).substr(folder.size());
   int removed = 0;
-  for (const std::string& name : platform::NamesInFolder(folder)) {
+  for (const std::string& name : platform::RegularFileNamesInFolder(folder)) {
     if (!IsTemporaryNameOf(target_name, name)) continue;
-    if (platform::RemoveFileUnlessHeld(folder + name) == 0) ++removed;
+    if (platform::RemoveOwnFileUnlessHeld(folder + name) == 0) ++removed;
   }
   return removed;
 }

@@ -14,7 +14,8 @@ bool IsTemporaryNameOf(std::string_view target_name, std::string_view name);
 // Removes the temporary files of the target that no save holds: a save
 // holds its file until it is renamed or removed, so one that nothing holds
 // was left by a save that ended without cleaning up (a killed process).
-// Returns how many were removed.
+// Only regular files are touched, never through a link. Returns how many
+// were removed.
 int RemoveStaleTemporaries(const std::string& target);
 
 }  // namespace mf

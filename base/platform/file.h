@@ -12,7 +12,8 @@ namespace mf::platform {
 // errno on POSIX, GetLastError() on Windows; 0 means success.
 using OsError = int;
 
-// The error of CreateNew and LinkAs when the name is taken already.
+// The error of CreateNew and CreateTemporary when the name is taken already
+// (on POSIX also when a sweep of leftovers held the new file first).
 extern const OsError kNameTaken;
 
 struct IoResult {
@@ -42,12 +43,17 @@ class File {
   // Creates a file that must not exist yet, for writing. A file created
   // but not taken (its lock refused) is removed again.
   static OsError CreateNew(const std::string& name, File& out);
-  // Creates a file without a name in the folder ("" for the working
-  // folder), for writing: it vanishes when released unless LinkAs named it.
-  // Fails where the system or the file system offers no such files.
-  static OsError CreateUnnamed(const std::string& folder, File& out);
-  // Gives a file from CreateUnnamed a name, which must not exist yet.
-  OsError LinkAs(const std::string& name);
+  // The save's temporary file: CreateNew, held so that no other open for
+  // writing or removal succeeds, with the right to be renamed while held.
+  // On Windows the system also removes it when the process dies first.
+  static OsError CreateTemporary(const std::string& name, File& out);
+  // Puts this file, made by CreateTemporary under own_name, in place of
+  // target in one step while it is still held; an existing target is
+  // replaced, unless it is read-only on Windows (access denied, as Windows
+  // itself refuses it). On failure the file stays held under own_name.
+  OsError PutInPlaceOf(const std::string& own_name, const std::string& target);
+  // Removes this file, made by CreateTemporary under own_name, and releases it.
+  void Discard(const std::string& own_name);
 
   bool IsOpen() const noexcept;
   // Reads up to size bytes; 0 bytes without error means end of file.

@@ -34,6 +34,11 @@ int Descriptor(std::intptr_t handle) {
   return static_cast<int>(handle);
 }
 
+struct Created {
+  OsError error;
+  bool lock_refused;  // created, then found held by another process
+};
+
 }  // namespace
 
 const OsError kNameTaken = EEXIST;
@@ -44,6 +49,15 @@ struct File::Opener {
     // ENXIO: a FIFO with no reader, or a device without its driver.
     if (fd < 0) return errno == ENXIO ? EACCES : errno;
     return Take(fd, lock, truncate, out);
+  }
+
+  // The file is ours since it was created here: none is left behind.
+  static Created CreateNew(const std::string& name, int lock, File& out) {
+    const int fd = OpenNoWait(name.c_str(), O_WRONLY | O_CREAT | O_EXCL);
+    if (fd < 0) return {errno, false};
+    const OsError error = Take(fd, lock, false, out);
+    if (error != 0) ::unlink(name.c_str());
+    return {error, error == EACCES};
   }
 
   static OsError Take(int fd, int lock, bool truncate, File& out) {
@@ -71,32 +85,28 @@ OsError File::CreateForWriting(const std::string& name, File& out) {
 }
 
 OsError File::CreateNew(const std::string& name, File& out) {
-  const int fd = OpenNoWait(name.c_str(), O_WRONLY | O_CREAT | O_EXCL);
-  if (fd < 0) return errno;
-  const OsError error = Opener::Take(fd, LOCK_EX, false, out);
-  // The file is ours since it was created here: none is left behind.
-  if (error != 0) ::unlink(name.c_str());
-  return error;
+  return Opener::CreateNew(name, LOCK_EX, out).error;
 }
 
-OsError File::CreateUnnamed(const std::string& folder, File& out) {
-#ifdef O_TMPFILE
-  const int fd = OpenNoWait(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY);
-  if (fd < 0) return errno;
-  return Opener::Take(fd, LOCK_EX, false, out);
-#else
-  (void)folder;
-  (void)out;
-  return EOPNOTSUPP;
-#endif
+// Held under a shared lock: the sweep of leftovers takes an exclusive one,
+// while loads of the file it becomes need only a shared one. A new file
+// whose lock is refused was held first by a sweep, which removes it: the
+// name counts as taken.
+OsError File::CreateTemporary(const std::string& name, File& out) {
+  const Created created = Opener::CreateNew(name, LOCK_SH, out);
+  return created.lock_refused ? kNameTaken : created.error;
 }
 
-OsError File::LinkAs(const std::string& name) {
+// Renamed before it is closed: the lock keeps every sweep away from the
+// file until its temporary name is gone.
+OsError File::PutInPlaceOf(const std::string& own_name, const std::string& target) {
   if (handle_ < 0) return EBADF;
-  // Through /proc, since a link by descriptor alone needs a privilege.
-  const std::string path = "/proc/self/fd/" + std::to_string(Descriptor(handle_));
-  return ::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                          : errno;
+  return ::rename(own_name.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+void File::Discard(const std::string& own_name) {
+  if (handle_ >= 0) ::unlink(own_name.c_str());
+  Close();
 }
 
 IoResult File::Read(void* data, std::size_t size) {

@@ -1,11 +1,15 @@
 #include "base/platform/file_system.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "base/platform/file_lock_posix.h"
 
 namespace mf::platform {
 
@@ -16,18 +20,27 @@ bool FileExists(const std::string& name) {
          (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
 }
 
-bool IsDevice(const std::string& name) {
+SaveTarget SaveTargetOf(const std::string& name) {
   struct stat info;
-  return ::stat(name.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
+  if (::stat(name.c_str(), &info) != 0) return SaveTarget::kFile;
+  if (S_ISCHR(info.st_mode)) return SaveTarget::kCharacterDevice;
+  return S_ISBLK(info.st_mode) ? SaveTarget::kBlockDevice : SaveTarget::kFile;
 }
 
-std::vector<std::string> NamesInFolder(const std::string& folder) {
+// The entry's type comes with the listing on most file systems, so names
+// of other kinds cost no call of their own.
+std::vector<std::string> RegularFileNamesInFolder(const std::string& folder) {
   std::vector<std::string> names;
   DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!listing) return names;
   while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat info;
+      regular = ::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode);
+    }
+    if (regular) names.emplace_back(entry->d_name);
   }
   ::closedir(listing);
   return names;
@@ -37,13 +50,20 @@ OsError RemoveFile(const std::string& name) {
   return ::unlink(name.c_str()) == 0 ? 0 : errno;
 }
 
-// A save holds its file under an exclusive lock; the shared lock of the
-// reading handle is held through the removal, so that no save takes the
-// file meanwhile.
-OsError RemoveFileUnlessHeld(const std::string& name) {
-  File held;
-  if (const OsError error = File::OpenForReading(name, held)) return error;
-  return RemoveFile(name);
+// A save holds its file under a lock from its creation until it is in
+// place; the exclusive lock taken here fails while it does, and is held
+// through the removal. The open follows no link and waits for nothing; unlink
+// removes the name itself whatever it has become.
+OsError RemoveOwnFileUnlessHeld(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno;
+  struct stat info;
+  OsError error = ::fstat(fd, &info) == 0 ? 0 : errno;
+  if (error == 0 && !S_ISREG(info.st_mode)) error = EACCES;
+  if (error == 0) error = LockDescriptor(fd, LOCK_EX);
+  if (error == 0) error = RemoveFile(name);
+  ::close(fd);
+  return error;
 }
 
 OsError RenameReplacing(const std::string& from, const std::string& to) {

@@ -3,11 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,17 +26,6 @@ bool AcceptedKind(HANDLE handle) {
   return type == FILE_TYPE_DISK;
 }
 
-// A name of at most 15 characters for a file of our own, new at each call
-// within the process and unlikely to be another process's.
-std::wstring ShortTemporaryName() {
-  static std::atomic<unsigned> counter{0};
-  const unsigned serial =
-      (counter.fetch_add(1) * 0x9E3779B9u) ^ GetTickCount() ^ (GetCurrentProcessId() << 16);
-  wchar_t name[16];
-  std::swprintf(name, std::size(name), L"~mf%08X.tmp", serial);
-  return name;
-}
-
 bool SetDeletePending(HANDLE handle, bool pending) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = pending ? TRUE : FALSE;
@@ -48,12 +34,12 @@ bool SetDeletePending(HANDLE handle, bool pending) {
 }
 
 // Renames the file of an open handle, which needs DELETE access; a file of
-// that name is not replaced.
+// that name is replaced.
 bool RenameOpenFile(HANDLE handle, const std::wstring& name) {
   const std::size_t name_bytes = name.size() * sizeof(wchar_t);
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  rename->ReplaceIfExists = FALSE;
+  rename->ReplaceIfExists = TRUE;
   rename->RootDirectory = nullptr;
   rename->FileNameLength = static_cast<DWORD>(name_bytes);
   std::memcpy(rename->FileName, name.data(), name_bytes);
@@ -75,12 +61,16 @@ const OsError kNameTaken = ERROR_FILE_EXISTS;
 
 struct File::Opener {
   // The share mode lets others read only, so a file held by another writer
-  // fails with a sharing violation before anything happens to it. A folder
-  // fails as access denied, since no backup semantics are asked for.
+  // fails with a sharing violation before anything happens to it; a reader
+  // also lets a save put its new file in place of the one it reads. A
+  // folder fails as access denied, since no backup semantics are asked for.
   static OsError Open(const std::string& name, DWORD access, DWORD disposition, File& out) {
+    const bool reading = access == GENERIC_READ;
     std::wstring wide;
-    if (const int error = SystemName(name, wide)) return error;
-    HANDLE handle = CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+    // Every name a save can write is read, also past the path limit.
+    if (const int error = reading ? OwnFileName(name, wide) : SystemName(name, wide)) return error;
+    const DWORD share = reading ? FILE_SHARE_READ | FILE_SHARE_DELETE : FILE_SHARE_READ;
+    HANDLE handle = CreateFileW(wide.c_str(), access, share, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
     File file;
@@ -110,57 +100,81 @@ OsError File::CreateNew(const std::string& name, File& out) {
   return Opener::Open(name, GENERIC_WRITE, CREATE_NEW, out);
 }
 
-// Windows has no file without a name: the nearest is a file under a
-// short name of its own that the system deletes when its last handle is
-// closed, the program's death included. The disposition is set at once
-// after the creation; a system that refuses it gets no such file.
-OsError File::CreateUnnamed(const std::string& folder, File& out) {
-  std::wstring wide_folder;
-  if (!ToWide(folder, wide_folder)) return ERROR_INVALID_NAME;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring name;
-    if (const int error = OwnFileName(wide_folder + ShortTemporaryName(), name)) return error;
-    HANDLE handle =
-        CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_EXISTS) continue;
-      return static_cast<OsError>(error);
-    }
-    if (!SetDeletePending(handle, true)) {
-      const DWORD error = GetLastError();
-      CloseHandle(handle);
-      DeleteFileW(name.c_str());
-      return static_cast<OsError>(error);
-    }
-    Opener::Take(handle, out);
-    return 0;
-  }
-  return ERROR_FILE_EXISTS;
-}
-
-// Renames the open file while it is still marked for deletion, so that a
-// death meanwhile leaves nothing, then clears the mark; a system that
-// renames no file so marked gets the mark cleared first. On failure the
-// file stays one that vanishes when closed.
-OsError File::LinkAs(const std::string& name) {
-  if (handle_ == kNoHandle) return ERROR_INVALID_HANDLE;
+// Marked for deletion at once after its creation, so that the system
+// removes it when its last handle is closed, the program's death included;
+// a system that refuses the mark gets a plain file, which the next save's
+// sweep removes. The sweep, which shares nothing, cannot open it while it
+// is held; the delete sharing lets PutInPlaceOf reopen it for the rename.
+OsError File::CreateTemporary(const std::string& name, File& out) {
   std::wstring wide;
   if (const int error = OwnFileName(name, wide)) return error;
-  HANDLE handle = Native(handle_);
-  if (!RenameOpenFile(handle, wide)) {
+  HANDLE handle =
+      CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
+  SetDeletePending(handle, true);
+  Opener::Take(handle, out);
+  return 0;
+}
+
+// Replaces the target by the file of an open handle. Windows refuses to
+// replace a file that another process holds open, such as a load, or
+// another instance's save in the moment it puts its own file in place:
+// that is retried for up to a second.
+bool RenameOverHeldFile(HANDLE handle, const std::wstring& target) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 1;; ++attempt) {
+    if (RenameOpenFile(handle, target)) return true;
     const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS) return kNameTaken;
-    if (!SetDeletePending(handle, false)) return static_cast<OsError>(GetLastError());
-    if (!RenameOpenFile(handle, wide)) {
-      const DWORD second = GetLastError();
-      SetDeletePending(handle, true);
-      return second == ERROR_ALREADY_EXISTS ? kNameTaken : static_cast<OsError>(second);
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+        attempt == kAttempts) {
+      return false;
     }
-    return 0;
+    Sleep(10);
   }
-  return SetDeletePending(handle, false) ? 0 : static_cast<OsError>(GetLastError());
+}
+
+// The mark is cleared before the rename, since a death between the two
+// must not remove the new file once it has replaced the old one. The file
+// is renamed through a handle that may only delete it, which lets others
+// read the file it becomes, and replace it, until it is released; any open
+// handle keeps the sweep of leftovers, which shares nothing, away. A
+// read-only target is refused as Windows refuses it, also where Wine would
+// replace it, and a folder at once. The target may pass the path limit, as
+// the load reads it.
+OsError File::PutInPlaceOf(const std::string&, const std::string& target) {
+  if (handle_ == kNoHandle) return ERROR_INVALID_HANDLE;
+  std::wstring wide;
+  if (const int error = OwnFileName(target, wide)) return error;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  constexpr DWORD kNotReplaced = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotReplaced) != 0) {
+    return ERROR_ACCESS_DENIED;
+  }
+  SetDeletePending(Native(handle_), false);
+  HANDLE renaming = ReOpenFile(Native(handle_), DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+  if (renaming == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    SetDeletePending(Native(handle_), true);
+    return static_cast<OsError>(error);
+  }
+  CloseHandle(Native(std::exchange(handle_, Stored(renaming))));
+  if (RenameOverHeldFile(renaming, wide)) return 0;
+  const DWORD error = GetLastError();
+  SetDeletePending(renaming, true);
+  return static_cast<OsError>(error);
+}
+
+// A file that refused the mark is removed by its name once released.
+void File::Discard(const std::string& own_name) {
+  if (handle_ == kNoHandle) return;
+  const bool marked = SetDeletePending(Native(handle_), true);
+  Close();
+  if (!marked) {
+    std::wstring wide;
+    if (OwnFileName(own_name, wide) == 0) DeleteFileW(wide.c_str());
+  }
 }
 
 IoResult File::Read(void* data, std::size_t size) {

@@ -1,10 +1,13 @@
-// The grid save on Windows: its temporary file in long folders, on a full
-// disk, and when the program dies part-way.
+// The grid save on Windows: its files in long folders, on a full disk,
+// when the program dies part-way, over a read-only file, and beside links
+// of a leftover's name.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +33,66 @@ using testing_files::ReadBytes;
 using testing_files::ScratchFolder;
 using testing_files::WriteBytes;
 
+// The Unix name of a Windows one when running under Wine; "" elsewhere.
+std::wstring WineUnixName(const std::string& name) {
+  using UnixNameCall = char*(__cdecl*)(const wchar_t*);
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  auto call = kernel ? reinterpret_cast<UnixNameCall>(reinterpret_cast<void*>(
+                           GetProcAddress(kernel, "wine_get_unix_file_name")))
+                     : nullptr;
+  char* unix_name = call ? call(fs::path(name).wstring().c_str()) : nullptr;
+  if (!unix_name) return std::wstring();
+  std::wstring wide = fs::path(std::string(unix_name)).wstring();
+  HeapFree(GetProcessHeap(), 0, unix_name);
+  return wide;
+}
+
+// The Unix name of a link itself under Wine, which resolves the link when
+// asked for its name: its folder's name and its own.
+std::wstring UnixLinkName(const std::string& link) {
+  const fs::path path(link);
+  const std::wstring folder = WineUnixName(path.parent_path().string());
+  return folder.empty() ? folder : folder + L"/" + path.filename().wstring();
+}
+
+// Runs a Unix program under Wine, which starts such programs too, and
+// waits for it; Wine gives no exit code of its own.
+void RunUnix(std::wstring command) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return;
+  }
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+// A symbolic link at link to target: under Wine a Unix link, as Wine's own
+// call makes none; on Windows a link where the system allows one.
+bool MakeSymbolicLink(const std::string& target, const std::string& link) {
+  const std::wstring unix_target = WineUnixName(target);
+  const std::wstring unix_link = UnixLinkName(link);
+  if (!unix_target.empty() && !unix_link.empty()) {
+    RunUnix(L"Z:\\bin\\ln -sf " + unix_target + L" " + unix_link);
+    return fs::exists(fs::path(link));
+  }
+  return CreateSymbolicLinkW(fs::path(link).wstring().c_str(), fs::path(target).wstring().c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+}
+
+// Removes a link itself: Wine's DeleteFileW would remove what it points to.
+void RemoveSymbolicLink(const std::string& link) {
+  const std::wstring unix_link = UnixLinkName(link);
+  if (!unix_link.empty()) {
+    RunUnix(L"Z:\\bin\\rm -f " + unix_link);
+  } else {
+    DeleteFileW(fs::path(link).wstring().c_str());
+  }
+}
+
 // The folder's name depends on the test only, so that a death test's child
 // process, which runs the test again, works in the same folder.
 class Win32GridSave : public ::testing::Test {
@@ -49,8 +112,15 @@ class Win32GridSave : public ::testing::Test {
   // The names in a folder, read through the long-path form.
   static std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(LongPrefix(folder))))
-      names.push_back(entry.path().filename().string());
+    WIN32_FIND_DATAW entry;
+    const std::wstring pattern = fs::path(LongPrefix(folder) + "\\*").wstring();
+    HANDLE listing = FindFirstFileW(pattern.c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name != L"." && name != L"..") names.push_back(fs::path(name).string());
+    } while (FindNextFileW(listing, &entry));
+    FindClose(listing);
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -78,24 +148,39 @@ class Win32GridSave : public ::testing::Test {
   TStringGrid grid_;
 };
 
-// The save works wherever the file itself fits under the path limit, the
-// temporary file beside it being longer; a file past the limit is refused
-// and leaves nothing.
-TEST_F(Win32GridSave, WorksInFoldersUpToTheLimitOfTheFileItself) {
-  const std::string leaf = "Grille.XML";
-  const std::size_t longest = MAX_PATH - 1 - 1 - leaf.size();  // 248
-  for (std::size_t length : {std::size_t{233}, std::size_t{240}, longest}) {
+// Every file the save writes, the load reads: below, at and past the path
+// limit, and "Charger CSV"'s file name too. Nothing is left beside it.
+TEST_F(Win32GridSave, EveryPathTheSaveWritesTheLoadReads) {
+  for (std::size_t length :
+       {std::size_t{233}, std::size_t{246}, std::size_t{248}, std::size_t{249}, std::size_t{300}}) {
     const std::string folder = FolderOfLength(length);
     ASSERT_EQ(folder.size(), length);
-    SaveToFile(grid_, folder + "\\" + leaf);
-    EXPECT_NE(ReadBytes(LongPrefix(folder + "\\" + leaf)).find("<cells cellcount="),
-              std::string::npos)
-        << length;
-    EXPECT_EQ(Names(folder), std::vector<std::string>{leaf}) << length;
+    for (const std::string leaf : {"Grille.XML", "Classeur1.csv"}) {
+      SaveToFile(grid_, folder + "\\" + leaf);
+      TStringGrid loaded;
+      loaded.SetColCount(4);
+      loaded.SetRowCount(51);
+      LoadFromFile(loaded, folder + "\\" + leaf);
+      EXPECT_EQ(loaded.Cells(3, 50), grid_.Cells(3, 50)) << length << " " << leaf;
+      EXPECT_EQ(loaded.Cells(1, 1), grid_.Cells(1, 1)) << length << " " << leaf;
+    }
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Classeur1.csv", "Grille.XML"})) << length;
   }
-  const std::string folder = FolderOfLength(longest + 1);
-  ExpectSaveFailsAsCreate(folder + "\\" + leaf);
-  EXPECT_EQ(Names(folder), std::vector<std::string>{});
+}
+
+// Windows refuses to replace a read-only file; so does the save, under
+// Wine too, and the file stays.
+TEST_F(Win32GridSave, AReadOnlyFileIsNotReplaced) {
+  const std::string name = dir_ + "\\Grille.XML";
+  WriteBytes(name, "read-only grid file");
+  const std::wstring wide = fs::path(name).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+  ExpectSaveFailsAsCreate(name);
+  EXPECT_EQ(ReadBytes(name), "read-only grid file");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"});
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL));
+  SaveToFile(grid_, name);
+  EXPECT_NE(ReadBytes(name).find("<cells cellcount="), std::string::npos);
 }
 
 // A full disk, whichever of its two errors the system gives, is reported
@@ -138,43 +223,163 @@ TEST_F(Win32GridSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
   }
 }
 
-// A temporary file that a save killed after naming it left behind is removed
-// by the next save of the same file; one still held open is not.
+// A temporary file that a save left behind is removed by the next save of
+// the same file; one still held open is not.
 TEST_F(Win32GridSave, TheNextSaveRemovesTemporaryFilesThatNothingHolds) {
   const std::string name = dir_ + "\\Grille.XML";
   WriteBytes(dir_ + "\\Grille.XML.~17.tmp", "half a grid file");
-  WriteBytes(dir_ + "\\Grille.XML.~18.tmp", "a save in progress");
+  WriteBytes(dir_ + "\\Grille.XML.~19.tmp", "another file's");
   WriteBytes(dir_ + "\\Other.XML.~19.tmp", "another file's");
-  File held;
-  ASSERT_EQ(File::OpenForReading(dir_ + "\\Grille.XML.~18.tmp", held), 0);
+  File held;  // as a save in progress holds its file
+  ASSERT_EQ(File::CreateTemporary(dir_ + "\\Grille.XML.~18.tmp", held), 0);
+  File reader;  // a reader does not keep a file from being removed
+  ASSERT_EQ(File::OpenForReading(dir_ + "\\Grille.XML.~19.tmp", reader), 0);
+  reader.Close();
   SaveToFile(grid_, name);
   EXPECT_EQ(Names(dir_),
             (std::vector<std::string>{"Grille.XML", "Grille.XML.~18.tmp", "Other.XML.~19.tmp"}));
-  held.Close();
-  SaveToFile(grid_, name);
+  held.Discard(dir_ + "\\Grille.XML.~18.tmp");
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"Grille.XML", "Other.XML.~19.tmp"}));
   EXPECT_NE(ReadBytes(name).find("<cells cellcount="), std::string::npos);
 }
 
-// The temporary file is named only when asked, never over another file,
-// and vanishes when released unnamed.
-TEST_F(Win32GridSave, TheTemporaryFileIsNamedOnlyWhenAsked) {
+// A link of a leftover's name to a file in another folder: the save leaves
+// both alone. Under Wine the link is a Unix one, which Wine follows
+// without telling (deleting it would delete the file it points to).
+TEST_F(Win32GridSave, ALinkedFileElsewhereIsNeverDeleted) {
+  ScratchFolder other{"elsewhere-" + testing_files::TestFolder::CurrentTestName()};
+  const std::string elsewhere = other.Path().string() + "\\precious.txt";
+  WriteBytes(elsewhere, "precious");
+  const std::string link = dir_ + "\\Grille.XML.~1234.tmp";
+  if (!MakeSymbolicLink(elsewhere, link)) GTEST_SKIP() << "no symbolic link can be made here";
+  SaveToFile(grid_, dir_ + "\\Grille.XML");
+  SaveToFile(grid_, dir_ + "\\Grille.XML");
+  EXPECT_EQ(ReadBytes(elsewhere), "precious");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"Grille.XML", "Grille.XML.~1234.tmp"}));
+  RemoveSymbolicLink(link);
+}
+
+// A temporary file is made only under a free name, is put in place of its
+// target while held, and leaves nothing when discarded.
+TEST_F(Win32GridSave, ATemporaryFileReplacesItsTargetOrLeavesNothing) {
   const std::string taken = dir_ + "\\taken";
+  const std::string own = dir_ + "\\own.tmp";
   WriteBytes(taken, "other");
   File file;
-  ASSERT_EQ(File::CreateUnnamed(dir_ + "\\", file), 0);
-  ASSERT_EQ(file.Write("new", 3).error, 0);
-  EXPECT_EQ(file.LinkAs(taken), platform::kNameTaken);
+  EXPECT_EQ(File::CreateTemporary(taken, file), platform::kNameTaken);
   EXPECT_EQ(ReadBytes(taken), "other");
-  file.Close();
+
+  ASSERT_EQ(File::CreateTemporary(own, file), 0);
+  ASSERT_EQ(file.Write("new", 3).error, 0);
+  file.Discard(own);
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"taken"});
 
-  ASSERT_EQ(File::CreateUnnamed(dir_ + "\\", file), 0);
+  ASSERT_EQ(File::CreateTemporary(own, file), 0);
   ASSERT_EQ(file.Write("new", 3).error, 0);
-  EXPECT_EQ(file.LinkAs(dir_ + "\\named"), 0);
+  EXPECT_EQ(file.PutInPlaceOf(own, taken), 0);
   file.Close();
-  EXPECT_EQ(ReadBytes(dir_ + "\\named"), "new");
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"named", "taken"}));
+  EXPECT_EQ(ReadBytes(taken), "new");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"taken"});
+}
+
+// The grid that instance `seed` of the two-instance test saves.
+void FillInstanceGrid(TStringGrid& grid, unsigned seed) {
+  grid.SetColCount(4);
+  grid.SetRowCount(51);
+  TRandomSource random([seed] { return 100u + seed; });
+  FillGrid(grid, random);
+}
+
+bool SameCells(const TStringGrid& a, const TStringGrid& b) {
+  for (int col = 0; col < 4; ++col) {
+    for (int row = 0; row < 51; ++row) {
+      if (a.Cells(col, row) != b.Cells(col, row)) return false;
+    }
+  }
+  return true;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// One instance of the two-instance test, in a process of its own: saves
+// one of the two grids, or loads and checks the file, MF_SAVE_ROUNDS
+// times. Its exit code is the number of rounds that failed.
+TEST(Win32GridSaveInstance, RunsTheRoleItIsGiven) {
+  const std::string role = Environment("MF_SAVE_ROLE");
+  if (role.empty()) GTEST_SKIP() << "a role of the two-instance test, run in its processes";
+  const std::string file = Environment("MF_SAVE_FILE");
+  const int rounds = std::atoi(Environment("MF_SAVE_ROUNDS").c_str());
+  TStringGrid grids[2];
+  FillInstanceGrid(grids[0], 0);
+  FillInstanceGrid(grids[1], 1);
+  int failed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    try {
+      if (role == "load") {
+        TStringGrid loaded;
+        FillInstanceGrid(loaded, 2);
+        LoadFromFile(loaded, file);
+        if (!SameCells(loaded, grids[0]) && !SameCells(loaded, grids[1])) {
+          throw Exception("a load found neither grid");
+        }
+      } else {
+        SaveToFile(grids[role == "save1" ? 1 : 0], file);
+      }
+    } catch (const Exception& e) {
+      if (++failed <= 3)
+        std::fprintf(stderr, "%s round %d: %s\n", role.c_str(), round, e.Message().c_str());
+    }
+  }
+  std::fflush(stderr);
+  ExitProcess(static_cast<UINT>(failed));
+}
+
+// Starts this program for one role of the two-instance test.
+HANDLE StartInstance(const std::string& role) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command =
+      L"\"" + std::wstring(self) + L"\" --gtest_filter=Win32GridSaveInstance.RunsTheRoleItIsGiven";
+  SetEnvironmentVariableW(L"MF_SAVE_ROLE", fs::path(role).wstring().c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"MF_SAVE_ROLE", nullptr);
+  if (!started) return nullptr;
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// Two instances save into one folder while a third loads: no save and no
+// load fails. MF_SAVE_ROUNDS sets the rounds of each (600 for the long run).
+TEST_F(Win32GridSave, TwoInstancesSavingIntoOneFolderNeverFail) {
+  const std::string name = dir_ + "\\Grille.XML";
+  std::string rounds = Environment("MF_SAVE_ROUNDS");
+  if (rounds.empty()) rounds = "60";
+  SetEnvironmentVariableW(L"MF_SAVE_ROUNDS", fs::path(rounds).wstring().c_str());
+  SetEnvironmentVariableW(L"MF_SAVE_FILE", fs::path(name).wstring().c_str());
+  TStringGrid first;
+  FillInstanceGrid(first, 0);
+  SaveToFile(first, name);
+  std::vector<HANDLE> instances;
+  for (const std::string role : {"load", "save0", "save1"}) {
+    HANDLE instance = StartInstance(role);
+    ASSERT_NE(instance, nullptr) << role;
+    instances.push_back(instance);
+  }
+  for (HANDLE instance : instances) {
+    EXPECT_EQ(WaitForSingleObject(instance, 600000), WAIT_OBJECT_0);
+    DWORD failed = 255;
+    GetExitCodeProcess(instance, &failed);
+    EXPECT_EQ(failed, 0u);
+    CloseHandle(instance);
+  }
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"});
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,45 +197,12 @@ TEST_F(GridFileSave, AFailureThatTheSecondTryOvercomesIsNotReported) {
   EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"Grille.XML", "reference.xml"}));
 }
 
-// A process killed while it writes leaves the old file whole and no
-// temporary file beside it.
-TEST_F(GridFileSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
+// A process killed at any write leaves the old file whole and at most its
+// own temporary file, which the next save removes.
+TEST_F(GridFileSave, AKillAtAnyWriteLeavesTheOldFileAndTheNextSaveNothingElse) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no fork: the Windows suite kills the save in a child process";
 #else
-  const std::string old_bytes = "previous grid file\r\n";
-  TRandomSource random([] { return 7u; });
-  FillGrid(grid_, random);
-  for (int killed_at_write : {1, 2, 5}) {
-    WriteBytes(file_, old_bytes);
-    EXPECT_TRUE(SaveKilledAtWrite(grid_, file_, killed_at_write))
-        << "killed at write " << killed_at_write;
-    EXPECT_EQ(ReadBytes(file_), old_bytes);
-    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
-  }
-#endif
-}
-
-// A FUSE mount (bindfs) offers no unnamed files: there a killed save leaves
-// its named temporary file, and the next save removes every one of them.
-TEST_F(GridFileSave, TheNextSaveClearsWhatKilledSavesLeftWithoutUnnamedFiles) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows has no fork; its temporary files go away with their handle";
-#else
-  const std::string under = folder_.File("under");
-  const std::string over = folder_.File("over");
-  std::filesystem::create_directories(under);
-  std::filesystem::create_directories(over);
-  // The commands' arguments are this test's own folders.
-  // NOLINTNEXTLINE(cert-env33-c)
-  if (std::system(("bindfs '" + under + "' '" + over + "' 2>/dev/null").c_str()) != 0) {
-    GTEST_SKIP() << "no FUSE mount can be made here (bindfs, /dev/fuse)";
-  }
-  struct Unmount {
-    std::string folder;
-    ~Unmount() { (void)std::system(("umount '" + folder + "'").c_str()); }  // NOLINT(cert-env33-c)
-  } unmount{over};
-  const std::string file = over + "/Grille.XML";
   TRandomSource random([] { return 7u; });
   FillGrid(grid_, random);
   int writes = 0;
@@ -240,30 +210,91 @@ TEST_F(GridFileSave, TheNextSaveClearsWhatKilledSavesLeftWithoutUnnamedFiles) {
     ++writes;
     return f.WriteDirect(data, size);
   });
-  SaveToFile(grid_, file);
+  SaveToFile(grid_, folder_.File("reference.xml"));
   platform::SetWriteHook(nullptr);
-  const std::string saved = ReadBytes(file);
+  const std::string saved = ReadBytes(folder_.File("reference.xml"));
+  std::filesystem::remove(folder_.File("reference.xml"));
+  ASSERT_GE(writes, 3);
 
+  const std::string old_bytes = "previous grid file\r\n";
+  WriteBytes(file_, old_bytes);
   for (int killed_at_write = 1; killed_at_write <= writes; ++killed_at_write) {
-    EXPECT_TRUE(SaveKilledAtWrite(grid_, file, killed_at_write))
+    EXPECT_TRUE(SaveKilledAtWrite(grid_, file_, killed_at_write))
         << "killed at write " << killed_at_write;
-    EXPECT_EQ(ReadBytes(file), saved);
-    // Its own file is left (the mount has no unnamed files indeed); those
-    // of the saves killed before were removed when it began.
-    std::size_t left = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(over)) {
-      left += entry.path().filename().string().ends_with(".tmp");
-    }
-    EXPECT_EQ(left, 1u) << "killed at write " << killed_at_write;
+    EXPECT_EQ(ReadBytes(file_), old_bytes) << "killed at write " << killed_at_write;
+    // Its own file is left; those of the saves killed before were removed.
+    EXPECT_EQ(folder_.Names().size(), 2u) << "killed at write " << killed_at_write;
   }
+  SaveToFile(grid_, file_);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
+  EXPECT_EQ(ReadBytes(file_), saved);
+#endif
+}
 
-  SaveToFile(grid_, file);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(over)) {
-    names.push_back(entry.path().filename().string());
+#ifndef _WIN32
+// Runs work(round) in a child process rounds times; the child's exit code
+// is the number of rounds that threw, at most 250.
+pid_t RunRounds(int rounds, const std::function<void(int)>& work) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  int failed = 0;
+  for (int round = 0; round < rounds; ++round) {
+    try {
+      work(round);
+    } catch (const Exception& e) {
+      if (++failed <= 3) std::fprintf(stderr, "round %d: %s\n", round, e.Message().c_str());
+    }
   }
-  EXPECT_EQ(names, std::vector<std::string>{"Grille.XML"});
-  EXPECT_EQ(ReadBytes(file), saved);
+  ::_exit(std::min(failed, 250));
+}
+
+int FailedRounds(pid_t child) {
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 255;
+  return WEXITSTATUS(status);
+}
+#endif
+
+// Two instances save into one folder while a third loads: every save and
+// every load succeeds, and each load finds one of the two grids whole.
+// MF_SAVE_ROUNDS sets the rounds of each (600 for the long run).
+TEST_F(GridFileSave, TwoInstancesSavingIntoOneFolderNeverFail) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no fork: the Windows suite runs its own instances";
+#else
+  const char* rounds_text = std::getenv("MF_SAVE_ROUNDS");
+  const int rounds = rounds_text ? static_cast<int>(std::strtol(rounds_text, nullptr, 10)) : 150;
+  TStringGrid grids[2];
+  for (unsigned seed : {0u, 1u}) {
+    grids[seed].SetColCount(4);
+    grids[seed].SetRowCount(51);
+    TRandomSource random([seed] { return 100u + seed; });
+    FillGrid(grids[seed], random);
+  }
+  SaveToFile(grids[0], file_);
+  auto same = [](const TStringGrid& a, const TStringGrid& b) {
+    for (int col = 0; col < 4; ++col) {
+      for (int row = 0; row < 51; ++row) {
+        if (a.Cells(col, row) != b.Cells(col, row)) return false;
+      }
+    }
+    return true;
+  };
+  int torn_loads = 0;
+  const pid_t loader = RunRounds(rounds, [&](int) {
+    TStringGrid loaded;
+    loaded.SetColCount(4);
+    loaded.SetRowCount(51);
+    LoadFromFile(loaded, file_);
+    if (!same(loaded, grids[0]) && !same(loaded, grids[1])) ++torn_loads;
+    if (torn_loads > 0) throw Exception("a load found neither grid");
+  });
+  const pid_t first = RunRounds(rounds, [&](int) { SaveToFile(grids[0], file_); });
+  const pid_t second = RunRounds(rounds, [&](int) { SaveToFile(grids[1], file_); });
+  EXPECT_EQ(FailedRounds(first), 0);
+  EXPECT_EQ(FailedRounds(second), 0);
+  EXPECT_EQ(FailedRounds(loader), 0);
+  EXPECT_EQ(folder_.Names(), std::vector<std::string>{"Grille.XML"});
 #endif
 }
 

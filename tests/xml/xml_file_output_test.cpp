@@ -1,19 +1,27 @@
-// Where the store's file is written: devices, file systems without locks or
-// without unnamed files, a system without /proc, leftovers of killed saves.
+// Where the store's file is written: devices and links to them, file
+// systems without locks, a system without /proc, leftovers of killed saves.
 #include "xml/xml_file_output.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -34,6 +42,25 @@ using testing_files::TestFolder;
 using testing_files::WriteBytes;
 
 #ifndef _WIN32
+// Kills the calling process at its next open of any file.
+bool ForbidOpens() {
+#if defined(__x86_64__)
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_creat, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+  return false;
+#endif
+}
+
 constexpr char kExpected[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CONFIG a=\"1\"/>\r\n";
 
 // Flushes a store holding a="1" to name; the message of its error, "" if none.
@@ -51,20 +78,35 @@ std::string FlushTo(const std::string& name) {
 }
 #endif
 
+// Only regular files under their own names are removed: a link of a
+// leftover's name, a folder, a FIFO are left alone, and so is what the link
+// points to.
 TEST(XmlFileOutput, StaleTemporariesOfTheTargetAreRemovedUnlessHeld) {
   TestFolder folder;
-  const std::vector<std::string> kept = {"Grille.XML",         "Grille.XML.~.tmp",
-                                         "Grille.XML.~1x.tmp", "Grille.XML.~7.tmp",
-                                         "Grille.XML.~9.tmpx", "Other.XML.~3.tmp"};
+  testing_files::ScratchFolder elsewhere_folder("elsewhere-" + std::to_string(::getpid()));
+  const std::string elsewhere = elsewhere_folder.File("Grille.XML.~6.tmp");
+  WriteBytes(elsewhere, "another folder's file");
+  std::vector<std::string> kept = {"Grille.XML",        "Grille.XML.~.tmp",   "Grille.XML.~1x.tmp",
+                                   "Grille.XML.~7.tmp", "Grille.XML.~9.tmpx", "Other.XML.~3.tmp"};
   for (const std::string& name : kept) WriteBytes(folder.File(name), "x");
   WriteBytes(folder.File("Grille.XML.~12.tmp"), "");
   WriteBytes(folder.File("Grille.XML.~4294967295.tmp"), "half a file");
   std::filesystem::remove(folder.File("Grille.XML.~7.tmp"));
   platform::File held;  // as a save in progress holds its file
-  ASSERT_EQ(platform::File::CreateNew(folder.File("Grille.XML.~7.tmp"), held), 0);
+  ASSERT_EQ(platform::File::CreateTemporary(folder.File("Grille.XML.~7.tmp"), held), 0);
+#ifndef _WIN32
+  std::filesystem::create_symlink(elsewhere, folder.File("Grille.XML.~20.tmp"));
+  std::filesystem::create_symlink(folder.File("gone"), folder.File("Grille.XML.~21.tmp"));
+  std::filesystem::create_directory(folder.File("Grille.XML.~22.tmp"));
+  ASSERT_EQ(::mkfifo(folder.File("Grille.XML.~23.tmp").c_str(), 0666), 0);
+  kept.insert(kept.end(), {"Grille.XML.~20.tmp", "Grille.XML.~21.tmp", "Grille.XML.~22.tmp",
+                           "Grille.XML.~23.tmp"});
+  std::sort(kept.begin(), kept.end());
+#endif
 
   EXPECT_EQ(RemoveStaleTemporaries(folder.File("Grille.XML")), 2);
   EXPECT_EQ(folder.Names(), kept);
+  EXPECT_EQ(ReadBytes(elsewhere), "another folder's file");
 }
 
 class XmlFileOutputLocks : public ::testing::Test {
@@ -120,8 +162,86 @@ TEST(XmlFileOutput, ADeviceIsWrittenIntoNeverReplaced) {
 #endif
 }
 
-// Without /proc an unnamed file cannot be named; the save goes through a
-// named one, and clears what a killed save left.
+// A block device, named directly or through a link, is refused before
+// anything is opened: the save runs in a child process that any open kills.
+// The device number is one no driver has, so a wrong open reaches no disk.
+TEST(XmlFileOutput, ABlockDeviceIsRefusedWithoutBeingOpened) {
+#ifdef _WIN32
+  GTEST_SKIP() << "device names are no files on Windows";
+#else
+  TestFolder folder;
+  const std::string node = folder.File("disk");
+  const dev_t unused = makedev(4093, 7);
+  if (::mknod(node.c_str(), S_IFBLK | 0600, unused) != 0) GTEST_SKIP() << "no device nodes here";
+  std::filesystem::create_symlink("disk", folder.File("Grille.XML"));
+  for (const std::string& name : {node, folder.File("Grille.XML")}) {
+    constexpr int kNoFilter = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!ForbidOpens()) ::_exit(kNoFilter);
+      ::_exit(FlushTo(name) == "Unable to create file \"" + name + "\"" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFilter) GTEST_SKIP() << "no seccomp";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << name << (WIFSIGNALED(status) ? ": opened a file" : ": not refused as create");
+    EXPECT_EQ(FlushTo(name), "Unable to create file \"" + name + "\"") << name;
+  }
+  struct stat info;
+  ASSERT_EQ(::stat(node.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISBLK(info.st_mode));
+  EXPECT_EQ(info.st_rdev, unused);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("Grille.XML")));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Grille.XML", "disk"}));
+#endif
+}
+
+// A link to a character device is written through; a link to anything
+// else is replaced like a file, what it points to left as it was.
+TEST(XmlFileOutput, ALinkIsWrittenThroughOnlyToACharacterDevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need a privilege on Windows";
+#else
+  TestFolder folder;
+  const std::string name = folder.File("Grille.XML");
+  WriteBytes(folder.File("target"), "kept");
+  std::filesystem::create_symlink("target", name);
+  EXPECT_EQ(FlushTo(name), "");
+  EXPECT_FALSE(std::filesystem::is_symlink(name));
+  EXPECT_EQ(ReadBytes(name), kExpected);
+  EXPECT_EQ(ReadBytes(folder.File("target")), "kept");
+
+  std::filesystem::remove(name);
+  std::filesystem::create_symlink("/dev/null", name);
+  EXPECT_EQ(FlushTo(name), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(name));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Grille.XML", "target"}));
+#endif
+}
+
+// A sweep of another process may hold a new temporary file before its
+// creator locks it: the creator tries another name.
+TEST_F(XmlFileOutputLocks, ATemporaryFileTakenByASweepIsGivenUpForAnotherName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows creates and holds a file in one call";
+#else
+  TestFolder folder;
+  const std::string name = folder.File("Grille.XML");
+  int refused = 0;
+  platform::SetLockHook([&refused](int fd, int operation) {
+    if (refused++ < 2) return EACCES;
+    return ::flock(fd, operation | LOCK_NB) == 0 ? 0 : errno;
+  });
+  EXPECT_EQ(FlushTo(name), "");
+  EXPECT_EQ(refused, 3);
+  EXPECT_EQ(ReadBytes(name), kExpected);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"Grille.XML"});
+#endif
+}
+
+// The save needs no /proc, and clears what a killed save left.
 TEST(XmlFileOutput, ASaveWithoutProcSucceeds) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no /proc";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the Windows program under Wine while it saves the grid, again and
 # again, and counts what each kill left: temporary files beside Grille.XML,
-# and whether Grille.XML is still the whole file. A by-hand check; run it
+# and whether Grille.XML is still the whole file; then one more save, after
+# which nothing but Grille.XML may be left. A by-hand check; run it
 # after tools/windows/test.sh, with Qt for Windows, inside an X display:
 #
 #   xvfb-run -a tools/windows/kill-during-save.sh build/windows [KILLS]
@@ -35,6 +36,7 @@ mv "$work/Grille.XML" "$reference"
 echo "reference Grille.XML: $(stat -c %s "$reference") bytes"
 
 leftovers=0
+stayed=0
 damaged=0
 during=0
 for kill in $(seq "$kills"); do
@@ -59,8 +61,13 @@ for kill in $(seq "$kills"); do
   [ $whole = yes ] || damaged=$((damaged + 1))
   echo "kill $kill: after $saves saves; files beside Grille.XML: $left; Grille.XML whole: $whole" \
     "$(find "$folder" -type f ! -name Grille.XML -printf '%f (%s bytes) ')"
+  # The next save removes what the killed one left.
+  (cd "$folder" && script 1 | wine "$exe" >/dev/null 2>&1)
+  after=$(find "$folder" -mindepth 1 ! -name Grille.XML | wc -l)
+  stayed=$((stayed + after))
+  cmp -s "$reference" "$folder/Grille.XML" || damaged=$((damaged + 1))
 done
 echo "== $kills kills ($during during the saves): $leftovers files left beside Grille.XML," \
-  "$damaged Grille.XML not whole"
+  "$stayed still there after the next save, $damaged Grille.XML not whole"
 rm -rf "$work"
-[ $leftovers -eq 0 ] && [ $damaged -eq 0 ]
+[ $stayed -eq 0 ] && [ $damaged -eq 0 ]
