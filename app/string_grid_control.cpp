@@ -23,6 +23,21 @@ constexpr int kTextInset = 3;
 constexpr int kWheelStep = 120;
 const QColor kFocusColor(Qt::red);
 
+// The leading part of a text that a cell width pixels wide can show: as
+// many characters as pixels, and one more, cut before a character's first
+// byte. A glyph is at least a pixel wide, so the cut falls past the cell's
+// edge and the clipped drawing looks as the whole text's would, whatever
+// the text's length.
+std::string_view PaintedPart(std::string_view text, int width) {
+  const std::size_t max_chars = static_cast<std::size_t>(std::max(width, 0)) + 1;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts_char && ++chars > max_chars) return text.substr(0, i);
+  }
+  return text;
+}
+
 void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
   painter.setPen(color);
   painter.drawLine(from, to);
@@ -325,10 +340,16 @@ void TStringGridControl::GridChanged() {
 }
 
 std::string TStringGridControl::DisplayedText(GridCell cell) const {
-  std::string text = grid_.Cells(cell.col, cell.row);
+  std::string number;
+  return std::string(DisplayedView(cell, number));
+}
+
+std::string_view TStringGridControl::DisplayedView(GridCell cell, std::string& number) const {
+  const std::string_view text = grid_.CellView(cell.col, cell.row);
   const bool numbered_column = cell.col == 0 && cell.row >= grid_.FixedRows();
-  if (text.empty() && numbered_column) text = std::to_string(cell.row - grid_.FixedRows() + 1);
-  return text;
+  if (!text.empty() || !numbered_column) return text;
+  number = std::to_string(cell.row - grid_.FixedRows() + 1);
+  return number;
 }
 
 void TStringGridControl::PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry,
@@ -352,12 +373,13 @@ void TStringGridControl::PaintCell(QPainter& painter, GridCell cell, const GridG
     DrawLine(painter, rect.topRight(), rect.bottomRight(), colors.data_line);
     DrawLine(painter, rect.bottomLeft(), rect.bottomRight(), colors.data_line);
   }
-  const std::string text = DisplayedText(cell);
+  std::string number;
+  const QRect text_rect = rect.adjusted(kTextInset, 0, -kTextInset, -1);
+  const std::string_view text = PaintedPart(DisplayedView(cell, number), text_rect.width());
   if (!text.empty()) {
     painter.setPen(cell_colors.text);
-    painter.drawText(rect.adjusted(kTextInset, 0, -kTextInset, -1),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromStdString(text));
+    painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
   if (is_current && hasFocus()) {
     painter.setPen(kFocusColor);

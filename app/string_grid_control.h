@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/grid_geometry.h"
 #include "grid/grid_observer.h"
@@ -87,6 +88,8 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   void CancelMode();
   void CopyToClipboard() const;
 
+  // DisplayedText without a copy; number holds a row number shown.
+  std::string_view DisplayedView(GridCell cell, std::string& number) const;
   void PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry,
                  const GridColors& colors) const;
 

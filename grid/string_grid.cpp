@@ -21,10 +21,10 @@ void TStringGrid::CheckIndex(int col, int row) const {
   }
 }
 
-std::string TStringGrid::Cells(int col, int row) const {
+std::string_view TStringGrid::CellView(int col, int row) const {
   CheckIndex(col, row);
   auto entry = cells_.find(Key(col, row));
-  return entry == cells_.end() ? std::string() : entry->second;
+  return entry == cells_.end() ? std::string_view() : std::string_view(entry->second);
 }
 
 void TStringGrid::SetCells(int col, int row, std::string_view value) {

@@ -27,7 +27,9 @@ class TStringGrid {
   void SetRowCount(int count);
 
   // Raises EGridException for an index outside the grid.
-  std::string Cells(int col, int row) const;
+  std::string Cells(int col, int row) const { return std::string(CellView(col, row)); }
+  // The cell's text without a copy, valid until the cell changes.
+  std::string_view CellView(int col, int row) const;
   // Stores value up to its first NUL byte. Raises EGridException for an
   // index outside the grid; an empty value for a cell without entry does
   // nothing.

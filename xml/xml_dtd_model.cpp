@@ -20,15 +20,17 @@ void XmlDtdModel::AddAttribute(std::string_view element,
                                const XmlAttributeDeclaration& declaration) {
   auto found = attributes_.find(element);
   if (found == attributes_.end()) found = attributes_.try_emplace(std::string(element)).first;
-  if (found->second.names.emplace(declaration.name.View()).second) {
-    found->second.declarations.push_back(declaration);
+  if (found->second.names.emplace(declaration.name.View()).second && declaration.has_default) {
+    found->second.defaults.push_back(declaration);
+    has_defaults_ = true;
   }
 }
 
-const std::vector<XmlAttributeDeclaration>* XmlDtdModel::Attributes(
+const std::vector<XmlAttributeDeclaration>* XmlDtdModel::AttributeDefaults(
     std::string_view element) const {
   auto found = attributes_.find(element);
-  return found == attributes_.end() ? nullptr : &found->second.declarations;
+  return found == attributes_.end() || found->second.defaults.empty() ? nullptr
+                                                                      : &found->second.defaults;
 }
 
 }  // namespace mf

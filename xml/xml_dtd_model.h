@@ -36,9 +36,10 @@ class XmlDtdModel {
 
   // Adds the declaration unless the element has one for that attribute.
   void AddAttribute(std::string_view element, const XmlAttributeDeclaration& declaration);
-  // The declared attributes of an element, or none.
-  const std::vector<XmlAttributeDeclaration>* Attributes(std::string_view element) const;
-  bool HasAttributeDefaults() const { return !attributes_.empty(); }
+  // The declared attributes of an element that carry a default, or none:
+  // a start tag walks only those.
+  const std::vector<XmlAttributeDeclaration>* AttributeDefaults(std::string_view element) const;
+  bool HasAttributeDefaults() const { return has_defaults_; }
 
  private:
   // Names come from files: a keyed hash, so that none can pick colliding names.
@@ -47,10 +48,11 @@ class XmlDtdModel {
   EntityMap general_;
   EntityMap parameter_;
   struct ElementAttributes {
-    std::vector<XmlAttributeDeclaration> declarations;             // in declaration order
-    std::unordered_set<std::string, Hash, std::equal_to<>> names;  // of the declarations
+    std::vector<XmlAttributeDeclaration> defaults;                 // in declaration order
+    std::unordered_set<std::string, Hash, std::equal_to<>> names;  // of all declarations
   };
   std::unordered_map<std::string, ElementAttributes, Hash, std::equal_to<>> attributes_;
+  bool has_defaults_ = false;
 };
 
 }  // namespace mf

@@ -31,7 +31,7 @@ void XmlParser::ParseDoctype() {
   doctype_seen_ = true;
   RequireWhitespace();
   ReadName(name_);
-  AppendNode(&tree_.DocumentNode(), XmlNodeType::DocumentType, tree_.CopyText(name_), {});
+  AppendNode(&tree_.DocumentNode(), XmlNodeType::DocumentType, CopyText(name_), {});
   SkipWhitespace();
   if (ParseExternalId(false)) {
     has_external_subset_ = true;
@@ -276,7 +276,7 @@ void XmlParser::ParseAttributeListDeclaration() {
     RequireDeclarationWhitespace();
     XmlAttributeDeclaration declaration;
     ParseAttributeDefault(declaration);
-    declaration.name = tree_.CopyText(attribute);
+    declaration.name = CopyText(attribute);
     dtd_.AddAttribute(element, declaration);
   }
 }
@@ -327,7 +327,7 @@ void XmlParser::ParseAttributeDefault(XmlAttributeDeclaration& declaration) {
     RequireDeclarationWhitespace();
   }
   ReadAttributeValue(value_, false);
-  declaration.default_value = tree_.CopyText(value_);
+  declaration.default_value = CopyText(value_);
   declaration.has_default = true;
 }
 

@@ -16,6 +16,19 @@ void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string&
   XmlParser(document, source, base_uri, flags).Parse();
 }
 
+void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
+                 TXMLReaderFlags flags, XmlReadCost& cost) {
+  XmlStreamSource source(stream);
+  XmlParser parser(document, source, base_uri, flags);
+  try {
+    parser.Parse();
+  } catch (...) {
+    cost = parser.Cost();
+    throw;
+  }
+  cost = parser.Cost();
+}
+
 void ReadXMLFile(XmlDocument& document, std::istream& stream, TXMLReaderFlags flags) {
   ReadXMLFile(document, stream, "stream:", flags);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "xml/xml_document.h"
+#include "xml/xml_read_cost.h"
 
 namespace mf {
 
@@ -23,6 +24,9 @@ void ReadXMLFile(XmlDocument& document, const std::string& file_name, TXMLReader
 // Reads the stream into document; base_uri names it in error messages.
 void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
                  TXMLReaderFlags flags);
+// The same, and what the read cost, in cost, whether it succeeds or fails.
+void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
+                 TXMLReaderFlags flags, XmlReadCost& cost);
 // The same, named "stream:" in error messages.
 void ReadXMLFile(XmlDocument& document, std::istream& stream, TXMLReaderFlags flags);
 

@@ -104,7 +104,7 @@ bool XmlParser::DropLeadingWhitespace() {
   for (;;) {
     const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
                                [&runs](std::string_view run) { runs.Add(run); });
-    if ((c == '\r' || c == '\n') && !runs.Full()) {
+    if (c == '\r' || c == '\n') {
       in_->ConsumeLineBreak();
       runs.Add('\n', 1);
       continue;
@@ -124,7 +124,7 @@ void XmlParser::FlushText() {
   if (state_ != State::kInRoot) {
     if (text_has_data_) Fail("Illegal at document level", text_place_);
   } else if (text_has_data_ || (flags_ & xrfPreserveWhiteSpace)) {
-    AppendNode(CurrentParent(), XmlNodeType::Text, {}, tree_.CopyText(text_));
+    AppendNode(CurrentParent(), XmlNodeType::Text, {}, CopyText(text_));
   }
   text_.clear();
   text_has_data_ = false;
@@ -161,7 +161,7 @@ void XmlParser::ParseMarkup() {
 void XmlParser::ParseStartTag() {
   if (state_ == State::kEpilog) FailHere("Only one top-level element allowed");
   Node* element = NewNode(XmlNodeType::Element);
-  element->name = tree_.CopyText(ReadNameView());
+  element->name = CopyText(ReadNameView());
   xml_tree::Tree::AppendChild(*CurrentParent(), element);
   state_ = State::kInRoot;
   attribute_names_.Clear();
@@ -205,8 +205,7 @@ XmlParser::Attribute** XmlParser::ParsePlainAttributes(Node& element, Attribute*
     if (in_->At(value_end) != quote) return tail;
     in_->cur = name_end;
     Text name = InternAttributeName(element, std::string_view(p + 1, name_end));
-    Attribute* attribute =
-        NewAttribute(name, tree_.CopyText(std::string_view(name_end + 2, value_end)));
+    Attribute* attribute = NewAttribute(name, CopyText(std::string_view(name_end + 2, value_end)));
     in_->cur = value_end + 1;
     tail = LinkAttribute(tail, attribute);
   }
@@ -227,17 +226,18 @@ XmlParser::Attribute** XmlParser::ParseAttribute(Node& element, Attribute** tail
   Advance();
   SkipWhitespace();
   ReadAttributeValue(value_, flags_ & xrfAllowLowerThanInAttributeValue);
-  return LinkAttribute(tail, NewAttribute(name, tree_.CopyText(value_)));
+  return LinkAttribute(tail, NewAttribute(name, CopyText(value_)));
 }
 
 void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {
-  const std::vector<XmlAttributeDeclaration>* declarations = dtd_.Attributes(element.name);
-  if (!declarations) return;
+  const std::vector<XmlAttributeDeclaration>* defaults = dtd_.AttributeDefaults(element.name);
+  if (!defaults) return;
   // Declarations name distinct attributes: only the tag's own may clash.
   const bool has_own = element.first_attribute != nullptr;
-  for (const XmlAttributeDeclaration& declaration : *declarations) {
-    if (declaration.has_default &&
-        !(has_own && attribute_names_.Contains(element, declaration.name))) {
+  for (const XmlAttributeDeclaration& declaration : *defaults) {
+    ChargeWork(XmlReadCost::kDeclarationWork);
+    if (!(has_own && attribute_names_.Contains(element, declaration.name))) {
+      // The default's texts are shared by every attribute made from it.
       tail = LinkAttribute(tail, NewAttribute(declaration.name, declaration.default_value));
     }
   }
@@ -283,13 +283,13 @@ void XmlParser::ParseComment(Node* parent) {
   bool controls = flags_ & xrfAllowSpecialCharsInComments;
   ReadMarkupUntil("--", value_, controls, "Unterminated comment", Here());
   Expect('>');
-  if (parent) AppendNode(parent, XmlNodeType::Comment, {}, tree_.CopyText(value_));
+  if (parent) AppendNode(parent, XmlNodeType::Comment, {}, CopyText(value_));
 }
 
 void XmlParser::ParseCData() {
   if (state_ != State::kInRoot) FailHere("Illegal at document level");
   ReadMarkupUntil("]]>", value_, false, "Unterminated CDATA section", Here());
-  AppendNode(CurrentParent(), XmlNodeType::CData, {}, tree_.CopyText(value_));
+  AppendNode(CurrentParent(), XmlNodeType::CData, {}, CopyText(value_));
 }
 
 void XmlParser::ParseProcessingInstruction(Node* parent) {
@@ -301,7 +301,7 @@ void XmlParser::ParseProcessingInstruction(Node* parent) {
                         : "'xml' is a reserved word; it must be lowercase",
          name_place);
   }
-  Text target = parent ? tree_.CopyText(name_) : Text();
+  Text target = parent ? CopyText(name_) : Text();
   value_.clear();
   if (in_->StartsWith("?>")) {
     Advance(2);
@@ -310,7 +310,7 @@ void XmlParser::ParseProcessingInstruction(Node* parent) {
     ReadMarkupUntil("?>", value_, false, "Unterminated processing instruction", Here());
   }
   if (parent) {
-    AppendNode(parent, XmlNodeType::ProcessingInstruction, target, tree_.CopyText(value_));
+    AppendNode(parent, XmlNodeType::ProcessingInstruction, target, CopyText(value_));
   }
 }
 

@@ -30,7 +30,10 @@ bool IsLatin1Name(std::string_view name) {
 
 XmlParser::XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri,
                      TXMLReaderFlags flags)
-    : tree_(xml_tree::Access::TreeOf(document)), uri_(std::move(uri)), flags_(flags) {
+    : tree_(xml_tree::Access::TreeOf(document)),
+      uri_(std::move(uri)),
+      flags_(flags),
+      tree_start_(tree_.BytesStored()) {
   frames_.push_back(std::make_unique<Frame>(source));
   in_ = &frames_.back()->input;
 }
@@ -38,6 +41,14 @@ XmlParser::XmlParser(XmlDocument& document, XmlByteSource& source, std::string u
 void XmlParser::Parse() {
   ParseStart();
   ParseContent();
+}
+
+XmlReadCost XmlParser::Cost() const {
+  XmlReadCost cost;
+  cost.bytes_read = BytesRead();
+  cost.work = work_ + cost.bytes_read;
+  cost.tree_bytes = TreeBytes();
+  return cost;
 }
 
 XmlTextPlace XmlParser::Here() const {

@@ -12,6 +12,7 @@
 #include "xml/xml_attribute_names.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_dtd_model.h"
+#include "xml/xml_read_cost.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_reader_input.h"
 #include "xml/xml_tree.h"
@@ -23,19 +24,10 @@ class XmlByteSource;
 
 class XmlParser {
  public:
-  // Entity expansion beyond both limits fails (a defence against nested
-  // entity declarations that expand to gigabytes).
-  static constexpr std::int64_t kExpansionLimit = std::int64_t{8} * 1024 * 1024;
-  static constexpr std::int64_t kExpansionFactor = 100;
-  // Nodes and attributes a document may build, from the file, from entities
-  // and from declared defaults together: beyond both limits the read fails
-  // with the expansion message. A file written out in full builds at most
-  // one record per two and a half bytes.
-  static constexpr std::int64_t kRecordLimit = std::int64_t{256} * 1024;
-  static constexpr std::int64_t kBytesPerRecord = 2;
-
   XmlParser(XmlDocument& document, XmlByteSource& source, std::string uri, TXMLReaderFlags flags);
   void Parse();
+  // What the read has cost so far.
+  XmlReadCost Cost() const;
 
  private:
   using Node = xml_tree::Node;
@@ -110,7 +102,7 @@ class XmlParser {
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
   Text InternAttributeName(const Node& element, std::string_view name_bytes) {
-    const Text name = tree_.CopyText(name_bytes);
+    const Text name = CopyText(name_bytes);
     if (attribute_names_.Contains(element, name)) FailDuplicateAttribute(name.size());
     return name;
   }
@@ -130,19 +122,44 @@ class XmlParser {
   void ReadMarkupUntil(std::string_view terminator, std::string& out, bool allow_controls,
                        std::string_view unterminated, XmlTextPlace start);
   Node* CurrentParent() { return open_.empty() ? &tree_.DocumentNode() : open_.back(); }
-  // Every node and attribute of the tree is made here, within the budget.
+  // Every node, attribute and owned text of the tree is made here, within
+  // the budgets.
   Node* NewNode(XmlNodeType type) {
-    ChargeRecord();
+    ChargeRecord(sizeof(Node));
     return tree_.NewNode(type);
   }
   Attribute* NewAttribute(const Text& name, const Text& value) {
-    ChargeRecord();
+    ChargeRecord(sizeof(Attribute));
     return tree_.NewAttribute(name, value);
   }
-  void ChargeRecord() {
-    if (++records_ > kRecordLimit && records_ * kBytesPerRecord > BytesRead()) FailRecordLimit();
+  Text CopyText(std::string_view bytes) {
+    if (bytes.size() > Text::kInlineSize) ChargeTree(bytes.size());
+    return tree_.CopyText(bytes);
   }
-  [[noreturn, gnu::cold]] void FailRecordLimit();
+  void ChargeRecord(std::size_t size) {
+    ChargeWork(XmlReadCost::kRecordWork);
+    ChargeTree(size);
+  }
+  // The work budget: a document past it is too costly to read. The units
+  // are charged only within the budget, so the count never passes it.
+  void ChargeWork(std::int64_t units) {
+    if (!WithinWorkBudget(units)) FailWorkLimit();
+    work_ += units;
+  }
+  bool WithinWorkBudget(std::int64_t units) const {
+    return work_ + units + BytesRead() <= XmlReadCost::WorkLimit(BytesRead());
+  }
+  // The tree's memory budget, checked before the bytes are stored.
+  void ChargeTree(std::size_t size) {
+    if (TreeBytes() + static_cast<std::int64_t>(size) > XmlReadCost::TreeLimit(BytesRead())) {
+      FailTreeLimit();
+    }
+  }
+  std::int64_t TreeBytes() const {
+    return static_cast<std::int64_t>(tree_.BytesStored() - tree_start_);
+  }
+  [[noreturn, gnu::cold]] void FailWorkLimit();
+  [[noreturn, gnu::cold]] void FailTreeLimit();
   std::int64_t BytesRead() const { return frames_.front()->input.BytesRead(); }
   void AppendNode(Node* parent, XmlNodeType type, const Text& name, const Text& value);
 
@@ -185,8 +202,8 @@ class XmlParser {
   std::vector<std::unique_ptr<Frame>> frames_;
   XmlReaderInput* in_;
   XmlTextPlace entity_place_;
-  std::int64_t expanded_bytes_ = 0;
-  std::int64_t records_ = 0;  // nodes and attributes built
+  std::size_t tree_start_;  // bytes the tree held before the read
+  std::int64_t work_ = 0;   // units charged beyond the file's bytes
 
   State state_ = State::kProlog;
   std::vector<Node*> open_;

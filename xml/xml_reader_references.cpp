@@ -149,10 +149,13 @@ void XmlParser::EnterEntity(XmlEntity& entity, XmlTextPlace place) {
              "' recursively references itself",
          place);
   }
-  expanded_bytes_ += static_cast<std::int64_t>(entity.replacement.size());
-  if (expanded_bytes_ > kExpansionLimit && expanded_bytes_ > kExpansionFactor * BytesRead()) {
-    Fail(kExpansionLimitMessage, place);
-  }
+  // Entity text is charged here, so a document that crosses the budget on
+  // entering an entity is told so as an expansion.
+  const std::int64_t units =
+      XmlReadCost::kEntityEntryWork +
+      XmlReadCost::kEntityByteWork * static_cast<std::int64_t>(entity.replacement.size());
+  if (!WithinWorkBudget(units)) Fail(kExpansionLimitMessage, place);
+  work_ += units;
   if (!InEntity()) entity_place_ = place;
   frames_.push_back(std::make_unique<Frame>(entity.replacement));
   frames_.back()->entity = &entity;
@@ -161,8 +164,15 @@ void XmlParser::EnterEntity(XmlEntity& entity, XmlTextPlace place) {
   in_ = &frames_.back()->input;
 }
 
-void XmlParser::FailRecordLimit() {
-  FailHere(kExpansionLimitMessage);
+// Inside an entity the cost comes from the expansion, and is told so.
+void XmlParser::FailWorkLimit() {
+  FailHere(InEntity() ? kExpansionLimitMessage
+                      : "Document too costly to read: work limit exceeded");
+}
+
+void XmlParser::FailTreeLimit() {
+  FailHere(InEntity() ? kExpansionLimitMessage
+                      : "Document too costly to read: tree memory limit exceeded");
 }
 
 void XmlParser::LeaveEntity() {

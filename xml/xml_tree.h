@@ -145,6 +145,7 @@ class Arena {
   ~Arena();
 
   void* Allocate(std::size_t size, std::size_t alignment) {
+    allocated_ += size;
     std::uintptr_t at =
         (reinterpret_cast<std::uintptr_t>(next_) + alignment - 1) & ~(alignment - 1);
     if (at + size > reinterpret_cast<std::uintptr_t>(end_)) {
@@ -156,6 +157,8 @@ class Arena {
     return reinterpret_cast<void*>(at);
     // NOLINTEND(performance-no-int-to-ptr)
   }
+  // Bytes handed out so far.
+  std::size_t Allocated() const noexcept { return allocated_; }
 
  private:
   struct Chunk {
@@ -167,6 +170,7 @@ class Arena {
   char* next_ = nullptr;
   char* end_ = nullptr;
   std::size_t chunk_size_ = 16384;
+  std::size_t allocated_ = 0;
 };
 
 // The records and bytes of one document, and the unchecked building blocks
@@ -178,6 +182,8 @@ class Tree {
   Tree& operator=(const Tree&) = delete;
 
   Node& DocumentNode() noexcept { return document_; }
+  // Bytes of records and of owned texts stored so far.
+  std::size_t BytesStored() const noexcept { return records_.Allocated() + bytes_.Allocated(); }
 
   Node* NewNode(XmlNodeType type) {
     return new (records_.Allocate(sizeof(Node), alignof(Node))) Node(type);

@@ -1,9 +1,8 @@
 // Hostile families against the reader's budget: each generated at three
 // sizes, read from a file, timed and its peak heap measured. Checks that
-// each ends with the tree or the expansion message, and that time and peak
-// memory stay within a fixed multiple of those of a plain file of the same
-// size (so grow at most linearly with the file). Prints a table; exit
-// status 1 when a check fails.
+// each ends with the tree or a limit's message (a legitimate one with the tree), and that time and
+// peak memory stay within a fixed multiple of those of a plain file of the same size (so grow at
+// most linearly with the file). Prints a table; exit status 1 when a check fails.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "tests/xml/hostile_xml_families.h"
 #include "xml/xml_reader.h"
 
 namespace {
@@ -68,7 +68,13 @@ void operator delete[](void* pointer, std::size_t) noexcept {
 
 namespace {
 
-constexpr char kLimitMessage[] = "Entity expansion limit exceeded";
+// A family ends with the tree or one of these.
+bool EndedWell(const std::string& outcome) {
+  return outcome == "tree" || outcome == "Entity expansion limit exceeded" ||
+         outcome == "Document too costly to read: work limit exceeded" ||
+         outcome == "Document too costly to read: tree memory limit exceeded";
+}
+
 // A family may cost this many times what a plain file of its size costs.
 constexpr double kMaxMemoryRatio = 16;
 constexpr double kMaxTimeRatio = 50;
@@ -78,55 +84,6 @@ constexpr double kTimeFloor = 0.2;
 // Whitespace between elements is scanned, not kept: of any length, it costs
 // no more than this.
 constexpr std::size_t kUnkeptLimit = 1u << 20;
-
-std::string Repeat(const std::string& piece, std::size_t times) {
-  std::string out;
-  out.reserve(piece.size() * times);
-  for (std::size_t i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
-// A grid-like file: one cell element per line.
-std::string Plain(std::size_t size) {
-  return "<CONFIG>" + Repeat("<cell1 column=\"1\" row=\"2\" text=\"1234\"/>\r\n", size / 42) +
-         "</CONFIG>";
-}
-
-std::string DefaultsTimesElements(std::size_t size) {
-  std::string dtd = "<!DOCTYPE CONFIG [<!ATTLIST a";
-  for (std::size_t i = 0; i < size / 32; ++i) dtd += " d" + std::to_string(i) + " CDATA 'v'";
-  return dtd + ">]><CONFIG>" + Repeat("<a/>", size / 8) + "</CONFIG>";
-}
-
-std::string EntityTree(std::size_t size) {
-  std::string dtd = "<!DOCTYPE CONFIG [<!ENTITY e0 '" + Repeat("<a/>", size / 8) + "'>";
-  for (int level = 1; level <= 4; ++level) {
-    dtd += "<!ENTITY e" + std::to_string(level) + " '" +
-           Repeat("&e" + std::to_string(level - 1) + ";", 10) + "'>";
-  }
-  return dtd + "]><!--" + std::string(size / 2, 'c') + "--><CONFIG>&e4;</CONFIG>";
-}
-
-std::string WhitespaceRun(std::size_t size) {
-  return "<CONFIG><a/>" + std::string(size, ' ') + "</CONFIG>";
-}
-
-std::string MixedWhitespace(std::size_t size) {
-  return "<CONFIG><a></a>" + Repeat(" \t\r\n", size / 4) + "</CONFIG>";
-}
-
-std::string DeepNesting(std::size_t size) {
-  return Repeat("<a>", size / 7) + Repeat("</a>", size / 7);
-}
-
-std::string ManySiblings(std::size_t size) {
-  return "<CONFIG>" + Repeat("<a/>", size / 4) + "</CONFIG>";
-}
-
-std::string LongNames(std::size_t size) {
-  return "<CONFIG><" + std::string(size / 2, 'n') + " " + std::string(size / 2, 'v') +
-         "='1'/></CONFIG>";
-}
 
 struct Measure {
   std::string outcome;  // "tree" or the reader's description
@@ -174,41 +131,27 @@ Measure Run(const std::string& bytes, const std::filesystem::path& file) {
 int main() {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / "mf-xml-budget-bench.xml";
-  struct Family {
-    const char* name;
-    std::function<std::string(std::size_t)> generate;
-    bool keeps_nothing;  // builds a tree of a few nodes whatever its size
-  };
-  const std::vector<Family> families = {
-      {"defaults x elements", DefaultsTimesElements, false},
-      {"entity tree of elements", EntityTree, false},
-      {"whitespace run", WhitespaceRun, true},
-      {"mixed whitespace", MixedWhitespace, false},
-      {"deep nesting", DeepNesting, false},
-      {"many siblings", ManySiblings, false},
-      {"long names", LongNames, false},
-  };
   bool ok = true;
   std::printf("%-26s %9s %9s %10s %7s %7s  %s\n", "family", "file", "seconds", "peak MB", "x time",
               "x mem", "outcome");
   for (std::size_t size : {std::size_t{256} << 10, std::size_t{1} << 20, std::size_t{4} << 20}) {
-    const Measure plain = Run(Plain(size), file);
+    const Measure plain = Run(mf::hostile_xml::Plain(size), file);
     std::printf("%-26s %9zu %9.4f %10.1f %7s %7s  %s\n", "plain", size, plain.seconds,
                 plain.peak / 1048576.0, "1", "1", plain.outcome.c_str());
-    for (const auto& [name, generate, keeps_nothing] : families) {
-      const std::string bytes = generate(size);
+    for (const mf::hostile_xml::Family& family : mf::hostile_xml::Families()) {
+      const std::string bytes = family.generate(size);
       const Measure m = Run(bytes, file);
       const double time_ratio = m.seconds / std::max(plain.seconds, 1e-6);
       const double memory_ratio =
           static_cast<double>(m.peak) / std::max<std::size_t>(plain.peak, 1);
-      const bool ended_well = m.outcome == "tree" || m.outcome == kLimitMessage;
+      const bool ended_well = family.reads ? m.outcome == "tree" : EndedWell(m.outcome);
       const bool time_ok = m.seconds < kTimeFloor || time_ratio <= kMaxTimeRatio;
-      const bool memory_ok = keeps_nothing
+      const bool memory_ok = family.keeps_nothing
                                  ? m.peak <= kUnkeptLimit
                                  : m.peak < kMemoryFloor || memory_ratio <= kMaxMemoryRatio;
       ok = ok && ended_well && time_ok && memory_ok;
-      std::printf("%-26s %9zu %9.4f %10.1f %7.1f %7.1f  %s%s\n", name, bytes.size(), m.seconds,
-                  m.peak / 1048576.0, time_ratio, memory_ratio, m.outcome.c_str(),
+      std::printf("%-26s %9zu %9.4f %10.1f %7.1f %7.1f  %s%s\n", family.name, bytes.size(),
+                  m.seconds, m.peak / 1048576.0, time_ratio, memory_ratio, m.outcome.c_str(),
                   ended_well && time_ok && memory_ok ? "" : "  <-- FAILS");
     }
   }

@@ -190,6 +190,34 @@ TEST_F(GridControlTest, CopiesTheSelectedRangeAsTabbedCrLfRows) {
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Cell(3, 4) + "\r\n");
 }
 
+// A cell's text of any length paints as its first characters would, ink up
+// to the cell's edge; copying and the shown text keep it whole.
+TEST_F(GridControlTest, ALongCellPaintsItsVisiblePartAndCopiesAllOfIt) {
+  auto text_of = [](std::size_t chars) {
+    std::string text;
+    for (std::size_t i = 0; i < chars; ++i) text += i % 3 ? "x" : "\xC3\xA9";  // e acute
+    return text;
+  };
+  const QRect cell = grid_->CellRect(1, 2);
+  grid_->Grid().SetCells(1, 2, text_of(20));  // wider than the cell
+  const QImage twenty = CellArea()->grab(cell).toImage();
+  const std::string whole = text_of(1000000);
+  grid_->Grid().SetCells(1, 2, whole);
+  const QImage painted = CellArea()->grab(cell).toImage();
+  EXPECT_EQ(painted, twenty);
+  int rightmost_ink = -1;
+  for (int x = 0; x < painted.width(); ++x) {
+    for (int y = 1; y < painted.height() - 2; ++y) {
+      if (painted.pixelColor(x, y).lightness() < 100) rightmost_ink = x;
+    }
+  }
+  EXPECT_GE(rightmost_ink, cell.width() - 10);
+  EXPECT_EQ(grid_->DisplayedText({1, 2}), whole);
+  ClickAt(CellCentre(1, 2));
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), whole + "\r\n");
+}
+
 TEST_F(GridControlTest, DraggingAndShiftKeysSelectARange) {
   QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(1, 1));
   QTest::mouseMove(CellArea(), CellCentre(2, 3));

@@ -685,15 +685,16 @@ TEST(XmlReader, EntityExpansionIsBounded) {
   EXPECT_EQ(Read(dtd + "<r>&e3;</r>"), Outcome{});
 }
 
-// Nodes and attributes count against one budget, wherever they come from:
-// amplifiers fail early with the expansion message, plain files read.
+// Nodes and attributes count against the budgets, wherever they come from:
+// amplifiers fail early, with the expansion message where entities do it,
+// plain files read.
 TEST(XmlReader, WhatADocumentBuildsIsBounded) {
   std::string defaults = "<!DOCTYPE r [<!ATTLIST a";
   for (int i = 0; i < 100; ++i) defaults += " d" + std::to_string(i) + " CDATA 'v'";
   defaults += ">]>\n<r>";
   for (int i = 0; i < 10000; ++i) defaults += "<a/>";
   const Outcome many_defaults = Read(defaults + "</r>");
-  EXPECT_EQ(many_defaults.description, "Entity expansion limit exceeded");
+  EXPECT_EQ(many_defaults.description, "Document too costly to read: tree memory limit exceeded");
   EXPECT_EQ(many_defaults.line, 2);
 
   std::string tree = "<!DOCTYPE r [<!ENTITY e0 '<a/><a/><a/><a/><a/><a/><a/><a/><a/><a/>'>";
