@@ -40,6 +40,10 @@ run() {
   fi
 }
 
+# make as a user types it: without the calling make's variables or a
+# SOURCE_DATE_EPOCH.
+as_user=(env -u SOURCE_DATE_EPOCH -u MAKEFLAGS -u MFLAGS -u MAKELEVEL)
+
 # build NAME UMASK TZ FILE_TIME: a clone of the commit in WORK/NAME/source,
 # its files dated FILE_TIME, its packages copied to WORK/NAME/out/.
 build() {
@@ -50,10 +54,10 @@ build() {
   git clone -q --no-hardlinks "$root" "$folder/source"
   git -C "$folder/source" checkout -q --detach "$commit"
   find "$folder/source" -path "$folder/source/.git" -prune -o -exec touch -h -d "$4" {} +
-  run "$folder" "$2" "$3" env -u SOURCE_DATE_EPOCH make package JOBS="$jobs"
+  run "$folder" "$2" "$3" "${as_user[@]}" make package JOBS="$jobs"
   cp "$folder"/source/build/package/*.deb "$folder/out/"
   if [ $windows -eq 1 ]; then
-    run "$folder" "$2" "$3" env -u SOURCE_DATE_EPOCH MF_QT_WIN64="$qt" make windows JOBS="$jobs"
+    run "$folder" "$2" "$3" "${as_user[@]}" MF_QT_WIN64="$qt" make windows JOBS="$jobs"
     cp "$folder"/source/dist/*.zip "$folder"/source/dist/*.msi "$folder/out/"
   fi
   echo "== $1: built in $(($(date +%s) - start)) s: $(cd "$folder/out" && echo *)"

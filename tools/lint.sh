@@ -31,7 +31,7 @@ import json, re, sys
 database, ours = sys.argv[1:]
 print(json.dumps([entry for entry in json.load(open(database)) if re.match(ours, entry['file'])]))
 PY
-files=$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' \
+files=$(python3 -c 'import json, sys; print(len({e["file"] for e in json.load(open(sys.argv[1]))}))' \
   "$build/cppcheck/compile_commands.json")
 [ "$files" -gt 0 ] || { echo "no source of ours in $build/compile_commands.json" >&2; exit 1; }
 
