@@ -13,9 +13,9 @@
 #
 #   tools/clean-machine/check-quick-start.sh [folder]     (as root; .ci/run runs it)
 #
-# The host's downloaded packages (/var/cache/apt/archives) are shared with the
-# fresh system, so that a run costs unpacking rather than downloads; what it
-# downloads stays there for the next run. The folder (default
+# The host's downloaded packages (/var/cache/apt/archives, or APT_CACHE) are
+# shared with the fresh system, so that a run costs unpacking rather than
+# downloads; what it downloads stays there for the next run. The folder (default
 # /var/tmp/mf-clean-machine) is emptied first and kept afterwards for a look.
 set -euo pipefail
 
@@ -23,7 +23,7 @@ set -euo pipefail
 repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 root=${1:-/var/tmp/mf-clean-machine}
 mirror=${MIRROR:-http://deb.debian.org/debian}
-cache=/var/cache/apt/archives
+cache=${APT_CACHE:-/var/cache/apt/archives}
 jobs=${JOBS:-2}
 window_seconds=${WINDOW_SECONDS:-120}
 
@@ -103,7 +103,7 @@ mount -t proc proc "$root/proc"
 mount -t sysfs sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
-mount --bind "$cache" "$root$cache"
+mount --bind "$cache" "$root/var/cache/apt/archives"
 mkdir -p "$root/root/monformulaire"
 in_root update "apt-get update -qq"
 step_done
