@@ -40,9 +40,10 @@ run() {
   fi
 }
 
-# make as a user types it: without the calling make's variables or a
+# make as a user types it: without the calling make's variables (make passes
+# those given on its command line in the environment) or a
 # SOURCE_DATE_EPOCH.
-as_user=(env -u SOURCE_DATE_EPOCH -u MAKEFLAGS -u MFLAGS -u MAKELEVEL)
+as_user=(env -u SOURCE_DATE_EPOCH -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u BUILD -u CMAKE_FLAGS)
 
 # build NAME UMASK TZ FILE_TIME: a clone of the commit in WORK/NAME/source,
 # its files dated FILE_TIME, its packages copied to WORK/NAME/out/.
