@@ -53,8 +53,8 @@ fi
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$build/clang-tidy.log" | python3 -c '
 import re, sys
 ours = re.compile(sys.argv[1])
-start = re.compile(r"^(\S+?):\d+:\d+: (?:fatal )?(?:warning|error): .*\[([^]]*)\]$")
-note = re.compile(r"^(\S+?:\d+):\d+: note: ")
+start = re.compile(r"^(.+?):\d+:\d+: (?:fatal )?(?:warning|error): .*\[([^]]*)\]$")
+note = re.compile(r"^(.+?:\d+):\d+: note: ")
 other = re.compile(r"^(clang-tidy-14 |[0-9]+ warnings? generated\.$|Suppressed [0-9]+ warnings|Use -header-filter=)")
 blocks, block = [], None
 for line in sys.stdin.read().splitlines():
