@@ -14,11 +14,11 @@ deps-run:
 deps-package:
 	@tools/install-deps.sh package
 
-# Configures only once, or again when CMAKE_FLAGS are given.
+# Configures every time (a configure that failed is retried; a cached one
+# takes seconds) and builds the program alone.
 build: deps-run
-	@[ -f $(BUILD)/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target monformulaire
 
 # Starts the window in RUN_DIR, where its three files are read and written;
 # without a display it says how to use a virtual one, and what to install
@@ -36,15 +36,15 @@ run: build
 # A .deb of the hardened release build, in $(BUILD)/package, and its checks:
 # the programs' protections, then the package built and lintian run on it.
 package: deps-package
-	@[ -f $(BUILD)/package/CMakeCache.txt ] && [ -z "$(CMAKE_FLAGS)" ] || \
-	  cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)/package -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF \
+	  -DMF_CHECK_PACKAGE=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/package -j$(JOBS)
 	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || date +%s)} \
 	  ctest --test-dir $(BUILD)/package --output-on-failure
 
-# Two builds of the current commit in two folders, one after the other: the
-# .deb, and the Windows zip when Qt for Windows is found, must be the same
-# bytes; diffoscope shows what differs.
+# Two fresh clones of the current commit, each built with make package (and
+# make windows when Qt for Windows is found) as a user would: the .deb, the
+# Windows zip and the MSI must be the same bytes; diffoscope shows what differs.
 reproducible: deps
 	JOBS=$(JOBS) tools/check-reproducible.sh $(BUILD)/reproducible
 
@@ -69,7 +69,8 @@ windows: deps
 bench: deps
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF -DMF_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/release -j$(JOBS)
-	@for b in $(BUILD)/release/bin/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; } ; done; true
+	@set -e; for b in $(BUILD)/release/bin/*_bench; do \
+	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || { echo "$$b failed"; exit 1; }; done
 
 # Fuzz targets, built with clang and libFuzzer, each run for FUZZ_SECONDS from
 # its seed corpus. A crash, a timeout or a leak stops the run with an error;

@@ -20,7 +20,10 @@ folders='base|grid|csv|xml|app|tests|bench|fuzz|tools'
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMF_HARDEN=OFF \
   -DMF_BUILD_TESTS=ON -DMF_BUILD_BENCH=ON -DMF_BUILD_FUZZ=ON >/dev/null
 
-ours="^$root/($folders)/"
+# The checkout's path may hold characters that a regular expression reads
+# as operators (a "+", a "."): escaped.
+root_pattern=$(printf '%s' "$root" | sed 's/[][\\.^$*+?(){}|]/\\&/g')
+ours="^$root_pattern/($folders)/"
 # cppcheck reads every entry of a database, so it gets one of ours only.
 mkdir -p "$build/cppcheck"
 python3 - "$build/compile_commands.json" "$ours" >"$build/cppcheck/compile_commands.json" <<'PY'
@@ -28,12 +31,21 @@ import json, re, sys
 database, ours = sys.argv[1:]
 print(json.dumps([entry for entry in json.load(open(database)) if re.match(ours, entry['file'])]))
 PY
+files=$(python3 -c 'import json, sys; print(len({e["file"] for e in json.load(open(sys.argv[1]))}))' \
+  "$build/cppcheck/compile_commands.json")
+[ "$files" -gt 0 ] || { echo "no source of ours in $build/compile_commands.json" >&2; exit 1; }
 
 echo "== clang-tidy"
 start=$(date +%s)
 status=0
 run-clang-tidy-14 -p "$build" -j "$jobs" -quiet -header-filter="$ours" "$ours" \
   >"$build/clang-tidy.log" 2>&1 || status=$?
+# Each of our sources must have been analysed.
+analysed=$(grep -c '^clang-tidy-14 ' "$build/clang-tidy.log" || true)
+if [ "$analysed" -ne "$files" ]; then
+  echo "clang-tidy analysed $analysed of our $files sources" >&2
+  status=1
+fi
 # The findings, each once. The path-sensitive analyser also reports inside
 # Qt's headers, where a Qt call takes ownership of an object we allocate (it
 # assumes that library functions free nothing); those cannot be silenced at a
@@ -41,8 +53,8 @@ run-clang-tidy-14 -p "$build" -j "$jobs" -quiet -header-filter="$ours" "$ours" \
 findings=$(sed 's/\x1b\[[0-9;]*m//g' "$build/clang-tidy.log" | python3 -c '
 import re, sys
 ours = re.compile(sys.argv[1])
-start = re.compile(r"^(\S+?):\d+:\d+: (?:fatal )?(?:warning|error): .*\[([^]]*)\]$")
-note = re.compile(r"^(\S+?:\d+):\d+: note: ")
+start = re.compile(r"^(.+?):\d+:\d+: (?:fatal )?(?:warning|error): .*\[([^]]*)\]$")
+note = re.compile(r"^(.+?:\d+):\d+: note: ")
 other = re.compile(r"^(clang-tidy-14 |[0-9]+ warnings? generated\.$|Suppressed [0-9]+ warnings|Use -header-filter=)")
 blocks, block = [], None
 for line in sys.stdin.read().splitlines():

@@ -1,7 +1,8 @@
 // Time from creating the application object to the first complete paint of
 // its window: the program, started through its own entry sequence, against
-// a bare window of the same size and against a plain table window (a 4 x 51
-// QTableWidget and five buttons) of the same size, title and font. Each
+// a bare window of the same size and against a plain table window (a
+// QTableWidget of 50 x 3 cells, 4 x 51 with its own header row and column, and
+// five buttons) of the same size, title and font. Each
 // start runs in a fresh process (this executable, in child mode), since an
 // application object can be created once per process. The paired benchmarks
 // run the program and a reference in turn, the order swapped at every pair,
@@ -82,7 +83,8 @@ enum class Reference { kBare, kButtons, kTable };
 
 // A window of the main window's size: bare, with five captioned buttons (to
 // tell the toolkit's cost of drawing text from the grid's), or with those
-// and a 4 x 51 table where the main window has its grid.
+// and a table where the main window has its grid: 50 rows and 3 columns, whose
+// header row and column make the grid's 4 x 51.
 int RunReferenceWindow(char* program, Reference kind) {
   child_start = Clock::now();
   int argc = 1;
@@ -94,7 +96,7 @@ int RunReferenceWindow(char* program, Reference kind) {
   window.setWindowTitle(QStringLiteral("Mon Formulaire"));
   window.setGeometry(250, 165, 1138, 584);
   if (kind == Reference::kTable) {
-    auto* table = new QTableWidget(51, 4, &window);
+    auto* table = new QTableWidget(50, 3, &window);
     table->setGeometry(40, 8, 568, 504);
   }
   for (int i = 0; kind != Reference::kBare && i < 5; ++i) {

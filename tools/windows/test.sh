@@ -55,12 +55,14 @@ cmake -S "$root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMF_BUILD
   -DMF_BUILD_APP=$app -DMF_BUILD_SCRIPTED_PROGRAM=$app >/dev/null
 cmake --build "$build/host" -j"$jobs" --target "${host_targets[@]}"
 
-# The program as it is shipped, dist/monformulaire-win64, which the suite
-# that drives it through the X server runs.
+# The program as it is shipped, packaged as make windows packages it but into
+# the build folder (dist/ stays as make windows left it), which the suite that
+# drives it through the X server runs.
+dist=$build/dist
 dist_options=()
 if [ $app = ON ]; then
-  "$root/tools/windows/package.sh" "$build/app" "$root/dist"
-  dist_options=(-DMF_WINDOWS_DIST="$root/dist/monformulaire-win64"
+  "$root/tools/windows/package.sh" "$build/app" "$dist"
+  dist_options=(-DMF_WINDOWS_DIST="$dist/monformulaire-win64"
                 -DMF_HOST_PROGRAM="$build/host/bin/monformulaire")
 fi
 
@@ -81,9 +83,9 @@ mf_wine_path "$qt"
 echo "== Tests under Wine"
 "${mf_xvfb[@]}" "$root/tools/windows/wine-tests.sh" "$build/target"
 
-# The installer that make windows left in dist/, under Wine (about a minute).
-if ls "$root"/dist/monformulaire-*-win64.msi >/dev/null 2>&1; then
-  "${mf_xvfb[@]}" "$root/tools/windows/msi-wine-test.sh" "$root/dist" "$build/msi"
+# The installer packaged above, under Wine (about a minute).
+if ls "$dist"/monformulaire-*-win64.msi >/dev/null 2>&1; then
+  "${mf_xvfb[@]}" "$root/tools/windows/msi-wine-test.sh" "$dist" "$build/msi"
 else
-  echo "== No installer in dist/ (make windows makes it): the install test under Wine is skipped"
+  echo "== No installer (the window is not built): the install test under Wine is skipped"
 fi
