@@ -32,7 +32,13 @@ if [ "${ORCA:-0}" = 1 ]; then
 fi
 (cd "$out/run" && exec "$program") 2>"$out/stderr" &
 program_pid=$!
-window=$(xdotool search --sync --name '^Mon Formulaire$' | head -1)
+# Asked again until found: a search fails when a window it lists goes away.
+window=
+for _ in $(seq 120); do
+  window=$(xdotool search --name '^Mon Formulaire$' 2>/dev/null | head -1) || true
+  [ -n "$window" ] && break
+  sleep 0.5
+done
 sleep 2
 
 # The window is at its stored place; these are its buttons and a data cell.

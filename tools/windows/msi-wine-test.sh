@@ -110,12 +110,30 @@ installed_version() {
   (cd "$here" && python3 -c 'import sys; from msi_file_versions import version_of
 print(version_of(open(sys.argv[1], "rb").read())[0])' "$installed/monformulaire.exe")
 }
+# The first visible window named like PATTERN, waited for up to 60 s. A
+# search fails when a window it lists is gone before it is read (X's
+# BadWindow, common while Wine starts a program), so it is asked again.
+visible_window() {  # visible_window PATTERN
+  local found
+  for _ in $(seq 120); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    if [ -n "$found" ]; then echo "$found"; return 0; fi
+    sleep 0.5
+  done
+  echo "no visible window named $1" >&2
+  return 1
+}
 # The shortcut started as a user would, "Sauvegarder CSV" pressed.
 save_through_shortcut() {
   wine start /unix "$shortcut" </dev/null >/dev/null 2>&1
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mon Formulaire$' | head -n 1)
   # The grid has the focus; Tab reaches "Sauvegarder XML", then "Sauvegarder CSV".
-  xdotool windowfocus --sync "$window" key --delay 200 Tab Tab space || true
+  local window
+  for _ in 1 2 3; do
+    window=$(visible_window '^Mon Formulaire$') &&
+      xdotool windowfocus --sync "$window" 2>/dev/null && break
+    sleep 1
+  done
+  xdotool key --delay 200 Tab Tab space || true
   for _ in $(seq 50); do [ -s "$documents/griddata.csv" ] && break; sleep 0.2; done
   wineserver -k
   wineserver -w
