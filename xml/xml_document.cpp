@@ -1,5 +1,6 @@
 #include "xml/xml_document.h"
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -155,13 +156,13 @@ void* Arena::AllocateInNewChunk(std::size_t size, std::size_t alignment) {
   return Allocate(size, alignment);
 }
 
-std::string_view Tree::CopyBytes(std::string_view bytes) {
+const char* Tree::CopyBytes(std::string_view bytes) {
   if (bytes.size() > Text::kMaxSize) {
     throw std::length_error("A text of 2 GiB or more cannot be held in a document");
   }
   char* copy = static_cast<char*>(bytes_.Allocate(bytes.size(), 1));
   std::memcpy(copy, bytes.data(), bytes.size());
-  return std::string_view(copy, bytes.size());
+  return copy;
 }
 
 }  // namespace xml_tree
