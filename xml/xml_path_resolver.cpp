@@ -125,7 +125,6 @@ void XmlPathResolver::Forget(XmlNode element) {
     while (node != element && !node.NextSibling()) node = node.Parent();
     node = node == element ? XmlNode() : node.NextSibling();
   }
-  if (element == root_) root_ = XmlNode();
 }
 
 XmlChildIndex& XmlPathResolver::IndexOf(XmlNode parent) {
