@@ -12,6 +12,10 @@ namespace mf {
 
 using xml_tree::Access;
 
+namespace {
+
+// True for an XML 1.0 name, judged byte by byte: the first byte a letter,
+// "_", ":" or a byte of 0x80 and above; further bytes also digits, "-", ".".
 bool IsXmlName(std::string_view name) noexcept {
   if (name.empty() || !xml_classes::IsNameStart(static_cast<unsigned char>(name[0]))) return false;
   for (char c : name.substr(1)) {
@@ -19,6 +23,8 @@ bool IsXmlName(std::string_view name) noexcept {
   }
   return true;
 }
+
+}  // namespace
 
 std::string_view XmlAttribute::Name() const noexcept {
   return record_->name;
