@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "base/exceptions.h"
-#include "base/io_code.h"
+#include "base/platform/io_codes.h"
 
 namespace mf {
 

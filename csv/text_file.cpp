@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/in_out_error.h"
-#include "base/io_code.h"
 #include "base/platform/io_codes.h"
 
 namespace mf {

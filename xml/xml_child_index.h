@@ -23,9 +23,8 @@ class XmlChildIndex {
 
  private:
   // An open-addressing table with linear probing, at most half full: one
-  // array and no allocation per child, which keeps loading a grid file of a
-  // million cells at half the time of a node-based map. A free slot has no
-  // node; names are read from the tree.
+  // array and no allocation per child. A free slot has no node; names are
+  // read from the tree.
   struct Slot {
     std::size_t hash = 0;
     XmlNode node;

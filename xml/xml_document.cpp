@@ -1,5 +1,6 @@
 #include "xml/xml_document.h"
 
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -11,6 +12,10 @@ namespace mf {
 
 using xml_tree::Access;
 
+namespace {
+
+// True for an XML 1.0 name, judged byte by byte: the first byte a letter,
+// "_", ":" or a byte of 0x80 and above; further bytes also digits, "-", ".".
 bool IsXmlName(std::string_view name) noexcept {
   if (name.empty() || !xml_classes::IsNameStart(static_cast<unsigned char>(name[0]))) return false;
   for (char c : name.substr(1)) {
@@ -18,6 +23,8 @@ bool IsXmlName(std::string_view name) noexcept {
   }
   return true;
 }
+
+}  // namespace
 
 std::string_view XmlAttribute::Name() const noexcept {
   return record_->name;
@@ -155,13 +162,13 @@ void* Arena::AllocateInNewChunk(std::size_t size, std::size_t alignment) {
   return Allocate(size, alignment);
 }
 
-std::string_view Tree::CopyBytes(std::string_view bytes) {
+const char* Tree::CopyBytes(std::string_view bytes) {
   if (bytes.size() > Text::kMaxSize) {
     throw std::length_error("A text of 2 GiB or more cannot be held in a document");
   }
   char* copy = static_cast<char*>(bytes_.Allocate(bytes.size(), 1));
   std::memcpy(copy, bytes.data(), bytes.size());
-  return std::string_view(copy, bytes.size());
+  return copy;
 }
 
 }  // namespace xml_tree

@@ -103,10 +103,6 @@ class XmlDocument {
   std::unique_ptr<xml_tree::Tree> tree_;
 };
 
-// True for an XML 1.0 name, judged byte by byte: the first byte a letter,
-// "_", ":" or a byte of 0x80 and above; further bytes also digits, "-", ".".
-bool IsXmlName(std::string_view name) noexcept;
-
 }  // namespace mf
 
 template <>

@@ -104,6 +104,29 @@ XmlNode XmlPathResolver::ResolvePart(XmlNode parent, std::string_view name, bool
   return child;
 }
 
+void XmlPathResolver::Forget(XmlNode element) {
+  if (element == root_) {
+    Reset(document_);
+    root_ = XmlNode();
+    return;
+  }
+  const auto at = std::find(resolved_.begin(), resolved_.end(), element);
+  ends_.resize(static_cast<std::size_t>(at - resolved_.begin()));
+  resolved_.erase(at, resolved_.end());
+  children_.erase(element.Parent());
+  // The subtree in document order, without recursion: it may be deep.
+  XmlNode node = element;
+  while (node) {
+    children_.erase(node);
+    if (node.FirstChild()) {
+      node = node.FirstChild();
+      continue;
+    }
+    while (node != element && !node.NextSibling()) node = node.Parent();
+    node = node == element ? XmlNode() : node.NextSibling();
+  }
+}
+
 XmlChildIndex& XmlPathResolver::IndexOf(XmlNode parent) {
   return children_.try_emplace(parent, parent).first->second;
 }

@@ -1,8 +1,12 @@
 // Finds the element named by the element parts of a store path, below the
-// root "CONFIG". Remembers the element resolved last at each depth, so a
-// path sharing a prefix with the previous one resolves that prefix without
-// any search, and finds a child by name through a per-parent index built
-// the first time that parent is searched.
+// root "CONFIG": the store's one index. Remembers the element resolved last
+// at each depth, so a path sharing a prefix with the previous one resolves
+// that prefix without any search, and finds a child by name through a
+// per-parent index built the first time that parent is searched.
+//
+// Both memories hold elements of the document: an element that leaves it
+// must be forgotten first (Forget), or a later lookup may return it.
+// Elements added through Resolve are recorded; nothing else may add them.
 #pragma once
 
 #include <string>
@@ -27,6 +31,11 @@ class XmlPathResolver {
   // (EDOMError for a part that is not an XML name; the elements created
   // before it remain).
   XmlNode Resolve(std::string_view element_path, bool create);
+
+  // Drops every memory of element and of the elements below it, and the
+  // index of its parent's children, which is rebuilt at its next search.
+  // Called before element is taken out of the document.
+  void Forget(XmlNode element);
 
  private:
   // The number of leading parts element_path shares with the path resolved last.

@@ -60,6 +60,13 @@ struct File::Opener {
     return {error, error == EACCES};
   }
 
+  // Whether name still names the held file.
+  static bool StillNamed(const std::string& name, const File& file) {
+    struct stat named, held;
+    return ::lstat(name.c_str(), &named) == 0 && ::fstat(Descriptor(file.handle_), &held) == 0 &&
+           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  }
+
   static OsError Take(int fd, int lock, bool truncate, File& out) {
     File file;
     file.handle_ = fd;
@@ -90,10 +97,15 @@ OsError File::CreateNew(const std::string& name, File& out) {
 
 // Held under a shared lock: the sweep of leftovers takes an exclusive one,
 // while loads of the file it becomes need only a shared one. A new file
-// whose lock is refused was held first by a sweep, which removes it: the
-// name counts as taken.
+// whose lock is refused was held first by a sweep, which removes it; one
+// whose name is gone was held, removed and let go by a sweep before the
+// lock. Either way the name counts as taken.
 OsError File::CreateTemporary(const std::string& name, File& out) {
   const Created created = Opener::CreateNew(name, LOCK_SH, out);
+  if (created.error == 0 && !Opener::StillNamed(name, out)) {
+    out.Close();
+    return kNameTaken;
+  }
   return created.lock_refused ? kNameTaken : created.error;
 }
 

@@ -24,8 +24,6 @@ std::vector<std::string> RegularFileNamesInFolder(const std::string& folder);
 // name points to, unless a file of ours holds it open (a save in
 // progress): 0, or the error; a link or a held file is an error.
 OsError RemoveOwnFileUnlessHeld(const std::string& name);
-// Puts from in place of to in one step; an existing file "to" is replaced.
-OsError RenameReplacing(const std::string& from, const std::string& to);
 // The folder part of a name, with its final separator ("" for a bare name).
 std::string DirectoryPart(const std::string& name);
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 #include "base/platform/file_lock_posix.h"
 
@@ -64,10 +63,6 @@ OsError RemoveOwnFileUnlessHeld(const std::string& name) {
   if (error == 0) error = RemoveFile(name);
   ::close(fd);
   return error;
-}
-
-OsError RenameReplacing(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 std::string DirectoryPart(const std::string& name) {

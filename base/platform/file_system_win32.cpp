@@ -157,20 +157,6 @@ OsError RemoveOwnFileUnlessHeld(const std::string& name) {
   return error;
 }
 
-// One call that replaces the target and returns only once the move is on
-// the disk; on failure the target is as it was. The source, a file of our
-// own, may pass the path limit; the target may not.
-OsError RenameReplacing(const std::string& from, const std::string& to) {
-  std::wstring wide_from;
-  std::wstring wide_to;
-  if (const int error = OwnFileName(from, wide_from)) return error;
-  if (const int error = SystemName(to, wide_to)) return error;
-  return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 0
-             : static_cast<OsError>(GetLastError());
-}
-
 // Both separators count, and the colon of a drive-relative name (C:name).
 std::string DirectoryPart(const std::string& name) {
   std::string::size_type separator = name.find_last_of("/\\:");

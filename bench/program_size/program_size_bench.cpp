@@ -13,6 +13,7 @@
 #include "grid/grid_commands.h"
 #include "grid/random_source.h"
 #include "grid/string_grid.h"
+#include "tests/support/scratch_folder.h"
 #include "xml/grid_file.h"
 #include "xml/xml_config.h"
 
@@ -30,28 +31,21 @@ void FillAsTheButtonDoes(TStringGrid& grid) {
   FillGrid(grid, random);
 }
 
-class ScratchFolder {
+// A scratch folder made the working folder while the object lives.
+class WorkingScratchFolder {
  public:
-  ScratchFolder()
-      : previous_(std::filesystem::current_path()),
-        folder_(std::filesystem::temp_directory_path() / "mf-bench-program-size") {
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  WorkingScratchFolder() { std::filesystem::current_path(folder_.Path()); }
+  ~WorkingScratchFolder() { std::filesystem::current_path(previous_); }
+  WorkingScratchFolder(const WorkingScratchFolder&) = delete;
+  WorkingScratchFolder& operator=(const WorkingScratchFolder&) = delete;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  std::filesystem::path previous_ = std::filesystem::current_path();
+  testing_files::ScratchFolder folder_{"bench-program-size"};
 };
 
 void BM_SaveXml(benchmark::State& state) {
-  ScratchFolder folder;
+  WorkingScratchFolder folder;
   TStringGrid grid;
   FillAsTheButtonDoes(grid);
   for (auto _ : state) SaveToFile(grid, "Grille.XML");
@@ -71,7 +65,7 @@ void BM_SaveXmlWithoutFile(benchmark::State& state) {
 }
 
 void BM_LoadCsvButton(benchmark::State& state) {
-  ScratchFolder folder;
+  WorkingScratchFolder folder;
   TStringGrid saved;
   FillAsTheButtonDoes(saved);
   SaveToFile(saved, "Grille.XML");
@@ -88,7 +82,7 @@ void BM_LoadCsvButton(benchmark::State& state) {
 }
 
 void BM_ExportCsv(benchmark::State& state) {
-  ScratchFolder folder;
+  WorkingScratchFolder folder;
   TStringGrid grid;
   FillAsTheButtonDoes(grid);
   for (auto _ : state) ExportGridToCsv(grid, "griddata.csv");

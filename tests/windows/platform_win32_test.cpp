@@ -253,24 +253,6 @@ TEST_F(Win32Files, DevicesAndPipesAreNoFiles) {
   EXPECT_NE(File::OpenForReading("CONIN$", file), 0);
 }
 
-// The replace is one call: on failure the old file and the new one stay.
-TEST_F(Win32Files, ReplacingKeepsBothFilesOnFailure) {
-  WriteBytes(Name("new"), "new");
-  WriteBytes(Name("old"), "old");
-  {
-    File reader;
-    ASSERT_EQ(File::OpenForReading(Name("old"), reader), 0);
-    EXPECT_NE(platform::RenameReplacing(Name("new"), Name("old")), 0);
-    EXPECT_EQ(ReadBytes(Name("old")), "old");
-    EXPECT_EQ(ReadBytes(Name("new")), "new");
-  }
-  fs::create_directory(Name("folder"));
-  EXPECT_EQ(platform::IoCodeFromOsError(platform::RenameReplacing(Name("new"), Name("folder"))), 5);
-  EXPECT_EQ(platform::RenameReplacing(Name("new"), Name("old")), 0);
-  EXPECT_EQ(ReadBytes(Name("old")), "new");
-  EXPECT_FALSE(fs::exists(Name("new")));
-}
-
 // "griddata.csv" open in another program that shares only reading.
 TEST_F(Win32Files, CsvHeldByAnotherProgramIsAccessDeniedAndKeepsItsContent) {
   const std::string name = Name("griddata.csv");

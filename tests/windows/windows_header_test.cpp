@@ -25,9 +25,8 @@ TEST(WindowsHeader, PlatformCallsReachTheLibraries) {
   EXPECT_EQ(file.Sync(), 0);
   EXPECT_EQ(file.Close(), 0);
   EXPECT_TRUE(platform::FileExists(name));
-  EXPECT_EQ(platform::RenameReplacing(name, name + ".b"), 0);
-  EXPECT_EQ(platform::RemoveFile(name + ".b"), 0);
-  EXPECT_FALSE(platform::FileExists(name + ".b"));
+  EXPECT_EQ(platform::RemoveFile(name), 0);
+  EXPECT_FALSE(platform::FileExists(name));
   EXPECT_EQ(platform::DirectoryPart(name), dir.string() + "\\");
   EXPECT_EQ(platform::IoCodeFromOsError(32), 5);
   EXPECT_EQ(platform::TickCount() - static_cast<std::uint32_t>(GetTickCount()), 0u);

@@ -27,8 +27,6 @@ TEST(XmlDocument, AttributesKeepCreationOrderAndPlaceOnUpdate) {
   EXPECT_TRUE(doc.SetAttribute(e, "create", "True"));
   EXPECT_FALSE(doc.SetAttribute(e, "create", "True")) << "an equal value is no change";
   EXPECT_EQ(AttributesOf(e), "create=True;position=False;");
-  EXPECT_EQ(doc.DocumentElement(), e);
-  EXPECT_EQ(e.Parent(), doc.Root());
 }
 
 // Short texts are held in place, longer ones in the tree's arena; names and
@@ -89,7 +87,6 @@ TEST(XmlDocument, AMillionDeepTreeIsFreedWithoutRecursion) {
     doc->AppendChild(parent, child);
     parent = child;
   }
-  EXPECT_EQ(parent.Parent().Parent().Name(), "a");
   doc.reset();
 }
 

@@ -241,6 +241,31 @@ TEST_F(XmlFileOutputLocks, ATemporaryFileTakenByASweepIsGivenUpForAnotherName) {
 #endif
 }
 
+// A sweep of another process may also take a new temporary file, remove it
+// and let it go, all before its creator locks it: the creator must not
+// write into a file that no longer has a name, and tries another one.
+TEST_F(XmlFileOutputLocks, ATemporaryFileRemovedByASweepBeforeItsLockIsGivenUp) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows creates and holds a file in one call";
+#else
+  TestFolder folder;
+  const std::string name = folder.File("Grille.XML");
+  int swept = 0;
+  platform::SetLockHook([&](int fd, int operation) {
+    if (operation == LOCK_SH && swept++ == 0) {
+      for (const std::string& left : folder.Names()) {
+        if (left != "Grille.XML") std::filesystem::remove(folder.File(left));
+      }
+    }
+    return ::flock(fd, operation | LOCK_NB) == 0 ? 0 : errno;
+  });
+  EXPECT_EQ(FlushTo(name), "");
+  EXPECT_EQ(swept, 2);
+  EXPECT_EQ(ReadBytes(name), kExpected);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"Grille.XML"});
+#endif
+}
+
 // The save needs no /proc, and clears what a killed save left.
 TEST(XmlFileOutput, ASaveWithoutProcSucceeds) {
 #ifdef _WIN32

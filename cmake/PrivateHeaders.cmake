@@ -1,0 +1,21 @@
+# Fails when a file outside FOLDER includes one of its headers that is not
+# in PUBLIC; the test code (tests/, fuzz/) may reach them all.
+#   cmake -DROOT=<source root> -DFOLDER=xml "-DPUBLIC=a.h;b.h" -P PrivateHeaders.cmake
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/*.cpp ${ROOT}/*.h)
+set(failures "")
+foreach(source ${sources})
+  if(source MATCHES "^(${FOLDER}|tests|fuzz|build[^/]*)/")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${source} includes REGEX "^#include \"${FOLDER}/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"${FOLDER}/([^\"]+)\".*" "\\1" header "${line}")
+    if(NOT header IN_LIST PUBLIC)
+      string(APPEND failures "${source} includes ${FOLDER}/${header}, private to ${FOLDER}/\n")
+    endif()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
