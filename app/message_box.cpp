@@ -53,7 +53,7 @@ MessageBoxAnswer ShowErrorDialog(const std::string& text, const std::string& tit
   dialog.exec();
   // A window manager gives the focus back to the owner; without one nothing
   // does, and the window would wait for a click to become active again.
-  if (owner) owner->activateWindow();
+  if (owner && !owner->isActiveWindow()) owner->activateWindow();
   return dialog.OkChosen() ? MessageBoxAnswer::kOk : MessageBoxAnswer::kCancel;
 }
 

@@ -243,7 +243,7 @@ bool TStringGridControl::TakeFocus() {
   if (hasFocus()) return true;
   setFocus(Qt::MouseFocusReason);
   if (window()->focusWidget() != this) return false;
-  activateWindow();
+  if (!isActiveWindow()) activateWindow();
   return true;
 }
 
