@@ -31,7 +31,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   void SetColCount(int count);
   void SetRowCount(int count);
 
-  int DefaultRowHeight() const;
   GridCell Current() const noexcept { return current_; }
   GridRange Selection() const;
   // The cell's rectangle in the coordinates of the cell area (viewport()).
@@ -39,8 +38,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   // Where the cells lie at the current scroll offset.
   GridGeometry Geometry() const;
 
-  // The selected range as text: cells separated by TAB, rows ended by CR LF.
-  std::string SelectionText() const;
   // The cell's text as shown: a row number in an empty cell of column 0.
   std::string DisplayedText(GridCell cell) const;
 
@@ -62,6 +59,10 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  int DefaultRowHeight() const;
+  // The selected range as text: cells separated by TAB, rows ended by CR LF.
+  std::string SelectionText() const;
+
   void CellChanged(int col, int row) override;
   void GridChanged() override;
 
