@@ -64,15 +64,26 @@ void FocusFirstControl(QWidget* form) {
   }
 }
 
-class HandlingFlag {
+// Moves state from idle to busy for the scope's life; back to idle at its
+// end unless the state moved on meanwhile.
+template <class State>
+class StateScope {
  public:
-  explicit HandlingFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~HandlingFlag() { flag_ = false; }
-  HandlingFlag(const HandlingFlag&) = delete;
-  HandlingFlag& operator=(const HandlingFlag&) = delete;
+  StateScope(State& state, State idle, State busy)
+      : state_(state), idle_(idle), busy_(busy), entered_(state == idle) {
+    if (entered_) state_ = busy_;
+  }
+  ~StateScope() {
+    if (entered_ && state_ == busy_) state_ = idle_;
+  }
+  StateScope(const StateScope&) = delete;
+  StateScope& operator=(const StateScope&) = delete;
 
  private:
-  bool& flag_;
+  State& state_;
+  State idle_;
+  State busy_;
+  bool entered_;
 };
 
 }  // namespace
@@ -96,7 +107,7 @@ void TApplication::Initialize() {
   // Matches the desktop entry, so that shells show its name and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(MF_APPLICATION_ID));
   QCoreApplication::setApplicationVersion(QStringLiteral(MF_VERSION));
-  initialized_ = true;
+  if (stage_ == Stage::kStarting) stage_ = Stage::kRunning;
 }
 
 void TApplication::AddForm(std::unique_ptr<QWidget> form) {
@@ -120,45 +131,51 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() {
-  terminated_ = true;
+  stage_ = Stage::kTerminated;
   QCoreApplication::quit();
 }
 
 void TApplication::HandleException(std::exception_ptr failure) {
-  if (handling_) {
+  if (reporting_ == Reporting::kReporting || reporting_ == Reporting::kLastResort) {
     std::cerr << "TApplication.HandleException: " << std::endl
               << "there was another exception during showing the first exception" << std::endl;
-    halting_ = true;
+    reporting_ = Reporting::kHalting;
     WriteStackTraceIfWanted();
     Exit(0);
   }
-  HandlingFlag handling(handling_);
+  const StateScope scope(reporting_, Reporting::kIdle, Reporting::kReporting);
+  Report(std::move(failure));
+}
+
+void TApplication::Report(std::exception_ptr failure) {
   const Failure classified = Classify(std::move(failure));
-  if (!no_messages_ && classified.kind != FailureKind::kAbort) WriteDiagnostic(classified);
+  const bool silenced = reporting_ == Reporting::kSilenced;
+  if (!silenced && classified.kind != FailureKind::kAbort) WriteDiagnostic(classified);
   CancelMouseCapture();
   if (classified.kind == FailureKind::kReportable) ShowException(classified.message);
 }
 
 void TApplication::ShowException(const std::string& message) {
-  if (no_messages_) return;
+  if (reporting_ == Reporting::kSilenced) return;
   const std::string shown = ShownMessage(message);
-  if (terminated_ || !initialized_) return;
+  if (stage_ != Stage::kRunning) return;
   if (MessageBox(ErrorDialogText(shown), Title()) == MessageBoxAnswer::kOk) return;
-  no_messages_ = true;
-  halting_ = true;
+  reporting_ = Reporting::kSilenced;
   Exit(0);
 }
 
 void TApplication::HandleLastResort(std::exception_ptr failure) {
-  if (halting_ || in_last_resort_) Exit(0);
-  in_last_resort_ = true;
-  HandleException(std::move(failure));
-  in_last_resort_ = false;
+  // A failure while reporting is reported as such.
+  if (reporting_ == Reporting::kReporting) HandleException(failure);
+  if (reporting_ != Reporting::kIdle) Exit(0);
+  reporting_ = Reporting::kLastResort;
+  Report(std::move(failure));
+  reporting_ = Reporting::kIdle;
   Exit(217);
 }
 
 std::string TApplication::Title() const {
-  return title_.empty() ? TitleFromExecutableName(platform::ExecutablePath()) : title_;
+  return TitleFromExecutableName(platform::ExecutablePath());
 }
 
 void TApplication::Exit(int status) {

@@ -52,31 +52,35 @@ class TApplication {
   // process with status 217 (0 when already halting).
   [[noreturn]] void HandleLastResort(std::exception_ptr failure);
 
-  // The title, or the executable's name when none is set.
+  // The title: the executable's name without its extension.
   std::string Title() const;
-  void SetTitle(std::string title) { title_ = std::move(title); }
-
-  bool Terminated() const noexcept { return terminated_; }
-  bool Handling() const noexcept { return handling_; }
-  bool NoMessages() const noexcept { return no_messages_; }
-  bool Halting() const noexcept { return halting_; }
 
  private:
+  // Dialogs are shown only while running: kStarting ── Initialize ──▶
+  // kRunning ── Terminate ──▶ kTerminated (Terminate before Initialize too).
+  enum class Stage { kStarting, kRunning, kTerminated };
+  // What the failure reporting is doing. Every exit below ends the process.
+  //   kIdle ── HandleException ──▶ kReporting ── returns ──▶ kIdle
+  //   kIdle ── HandleLastResort ──▶ kLastResort ── reported ──▶ exit 217
+  //   kReporting, kLastResort ── HandleException ──▶ kHalting: a line on a
+  //       failure while reporting, exit 0
+  //   any ── Cancel in the dialog ──▶ kSilenced: no diagnostic nor dialog
+  //       any more, exit 0
+  //   kLastResort, kHalting, kSilenced ── HandleLastResort ──▶ exit 0
+  enum class Reporting { kIdle, kReporting, kLastResort, kHalting, kSilenced };
+
   void AddForm(std::unique_ptr<QWidget> form);
+  // Diagnostic output, then the dialog for a failure that has one.
+  void Report(std::exception_ptr failure);
   [[noreturn]] void Exit(int status);
 
   ExitFunction exit_;
   // The application object this one stands in front of while it exists.
   TApplication* previous_application_;
-  std::string title_;
   std::vector<std::unique_ptr<QWidget>> forms_;
   QWidget* main_form_ = nullptr;
-  bool initialized_ = false;
-  bool terminated_ = false;
-  bool handling_ = false;
-  bool no_messages_ = false;
-  bool halting_ = false;
-  bool in_last_resort_ = false;
+  Stage stage_ = Stage::kStarting;
+  Reporting reporting_ = Reporting::kIdle;
 };
 
 // The application object of the running program, or null.

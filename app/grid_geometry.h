@@ -14,6 +14,18 @@ struct GridCell {
   friend bool operator==(const GridCell&, const GridCell&) = default;
 };
 
+// The cells between two corners, both included.
+struct GridRange {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool Contains(GridCell cell) const {
+    return cell.col >= left && cell.col <= right && cell.row >= top && cell.row <= bottom;
+  }
+  friend bool operator==(const GridRange&, const GridRange&) = default;
+};
+
 // The parts of the grid's client area that a mouse press can hit.
 enum class GridZone { kCorner, kHeaderRow, kHeaderColumn, kData };
 

@@ -1,6 +1,7 @@
 #include "app/message_box.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <optional>
 #include <utility>
 
@@ -47,8 +48,12 @@ MessageBoxFunction SetMessageBox(MessageBoxFunction box) {
 }
 
 MessageBoxAnswer ShowErrorDialog(const std::string& text, const std::string& title) {
-  TErrorDialog dialog(DisplayedText(text), QString::fromStdString(title), DialogOwner());
+  const QPointer<QWidget> owner = DialogOwner();
+  TErrorDialog dialog(DisplayedText(text), QString::fromStdString(title), owner);
   dialog.exec();
+  // A window manager gives the focus back to the owner; without one nothing
+  // does, and the window would wait for a click to become active again.
+  if (owner && !owner->isActiveWindow()) owner->activateWindow();
   return dialog.OkChosen() ? MessageBoxAnswer::kOk : MessageBoxAnswer::kCancel;
 }
 

@@ -6,20 +6,15 @@
 #pragma once
 
 #include <QAccessibleWidget>
-#include <functional>
-#include <vector>
-
-#include "app/accessible_grid_changes.h"
-#include "app/grid_geometry.h"
 
 namespace mf {
 
+class GridAccessibility;
 class TStringGridControl;
 
 class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit TStringGridAccessible(TStringGridControl* grid);
-  ~TStringGridAccessible() override;
 
   // QAccessibleInterface
   QString text(QAccessible::Text t) const override;
@@ -54,46 +49,14 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
   bool unselectColumn(int) override { return false; }
   void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-  // The child indexes of the cells handed out so far, whose states an
-  // assistive technology may keep.
-  std::vector<int> HandedOutCells() const;
-
  private:
   TStringGridControl& Control() const;
-  void ForgetCells() const;
 
-  // Registered cell interfaces by child index, created when first asked for.
-  mutable std::vector<QAccessible::Id> cells_;
+  // The table's cells and events live with the control.
+  GridAccessibility& Cells() const;
 };
-
-// The child index of a grid cell.
-int ChildIndex(const TStringGridControl& grid, GridCell cell);
 
 // Makes the toolkit use TStringGridAccessible for every string grid control.
 void InstallStringGridAccessibility();
-
-// Where the grid's events go: to the toolkit's accessibility while an
-// assistive technology listens, or to the sink installed here (an empty
-// function restores the toolkit). Returns the sink it replaces.
-using AccessibleEventSink = std::function<void(QAccessibleEvent& event)>;
-AccessibleEventSink SetAccessibleEventSink(AccessibleEventSink sink);
-
-// Events for assistive technologies, sent only while one listens.
-// The current cell has the focus, while the grid has it.
-void NotifyCurrentCell(TStringGridControl& grid);
-void NotifySelection(TStringGridControl& grid);
-// Written cells are announced together once control returns to the event
-// loop (see accessible_grid_changes.h).
-void NotifyCellChanged(TStringGridControl& grid, GridCell cell);
-void NotifyGridChanged(TStringGridControl& grid);
-// Cells handed out to an assistive technology that scrolled into or out of
-// view since previous_offset are shown or hidden: clients keep a cell's
-// showing state, and read a row's showing cells after a jump. Cells not
-// handed out are read afresh when asked for.
-void NotifyScrolled(TStringGridControl& grid, QPoint previous_offset);
-// One table model change over the range; the current cell's new name too
-// when it lies there and the grid has the focus. Cells have no value
-// interface, so no value change is sent.
-void SendGridChange(TStringGridControl& grid, GridChangeRange range);
 
 }  // namespace mf

@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "app/string_grid_accessible.h"
 #include "app/string_grid_control.h"
 
 namespace mf {
@@ -95,11 +94,11 @@ QList<QAccessibleInterface*> TStringGridCellAccessible::rowHeaderCells() const {
 }
 
 int TStringGridCellAccessible::columnIndex() const {
-  return grid_ ? cell_.col - grid_->Grid().FixedCols() : -1;
+  return grid_ ? grid_->Accessibility().ToTable(cell_).column : -1;
 }
 
 int TStringGridCellAccessible::rowIndex() const {
-  return grid_ ? cell_.row - grid_->Grid().FixedRows() : -1;
+  return grid_ ? grid_->Accessibility().ToTable(cell_).row : -1;
 }
 
 bool TStringGridCellAccessible::IsDataCell() const {
@@ -107,8 +106,7 @@ bool TStringGridCellAccessible::IsDataCell() const {
 }
 
 QAccessibleInterface* TStringGridCellAccessible::Sibling(GridCell cell) const {
-  QAccessibleInterface* table = parent();
-  return table ? table->child(ChildIndex(*grid_, cell)) : nullptr;
+  return grid_->Accessibility().Child(grid_->Accessibility().ChildIndex(cell));
 }
 
 }  // namespace mf

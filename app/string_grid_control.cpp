@@ -145,8 +145,8 @@ bool TStringGridControl::MoveCurrent(GridCell target, bool extend) {
   if (!extend) anchor_ = target;
   ScrollIntoView(target);
   viewport()->update();
-  NotifyCurrentCell(*this);
-  NotifySelection(*this);
+  accessibility_.CurrentCellMoved();
+  accessibility_.SelectionChanged();
   return true;
 }
 
@@ -215,17 +215,36 @@ void TStringGridControl::SelectAllDataCells() {
   anchor_ = ClampToDataCells({grid_.ColCount() - 1, grid_.RowCount() - 1});
   ScrollIntoView(current_);
   viewport()->update();
-  if (moves) NotifyCurrentCell(*this);
-  NotifySelection(*this);
+  if (moves) accessibility_.CurrentCellMoved();
+  accessibility_.SelectionChanged();
 }
 
 void TStringGridControl::RaiseClick() {
   if (on_click_) DispatchGuarded(on_click_);
 }
 
-void TStringGridControl::CancelMode() {
-  pressed_ = false;
-  selecting_ = false;
+bool TStringGridControl::KeysRaiseClick() const {
+  return click_state_ != ClickState::kIgnoring && click_state_ != ClickState::kPressedOutsideData;
+}
+
+bool TStringGridControl::ReleaseRaisesClick() const {
+  return click_state_ == ClickState::kPressedInData || click_state_ == ClickState::kSelecting;
+}
+
+void TStringGridControl::EndPress() {
+  if (click_state_ == ClickState::kPressedOutsideData) {
+    click_state_ = ClickState::kIgnoring;
+  } else if (ReleaseRaisesClick()) {
+    click_state_ = ClickState::kArmed;
+  }
+}
+
+bool TStringGridControl::TakeFocus() {
+  if (hasFocus()) return true;
+  setFocus(Qt::MouseFocusReason);
+  if (window()->focusWidget() != this) return false;
+  if (!isActiveWindow()) activateWindow();
+  return true;
 }
 
 void TStringGridControl::CopyToClipboard() const {
@@ -234,7 +253,7 @@ void TStringGridControl::CopyToClipboard() const {
 
 bool TStringGridControl::event(QEvent* event) {
   if (event->type() == kCancelModeEvent) {
-    CancelMode();
+    EndPress();
     return true;
   }
   return QAbstractScrollArea::event(event);
@@ -251,7 +270,7 @@ void TStringGridControl::focusInEvent(QFocusEvent* event) {
   // After the toolkit's focus event for the whole grid, which follows this
   // handler, so that the current cell ends up with the focus.
   QMetaObject::invokeMethod(
-      this, [this] { NotifyCurrentCell(*this); }, Qt::QueuedConnection);
+      this, [this] { accessibility_.CurrentCellMoved(); }, Qt::QueuedConnection);
 }
 
 void TStringGridControl::focusOutEvent(QFocusEvent* event) {
@@ -262,7 +281,7 @@ void TStringGridControl::focusOutEvent(QFocusEvent* event) {
 void TStringGridControl::scrollContentsBy(int dx, int dy) {
   viewport()->update();
   const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-  NotifyScrolled(*this, offset + QPoint(dx, dy));
+  accessibility_.Scrolled(offset + QPoint(dx, dy));
 }
 
 void TStringGridControl::keyPressEvent(QKeyEvent* event) {
@@ -281,37 +300,38 @@ void TStringGridControl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   MoveCurrent(target, event->modifiers() & Qt::ShiftModifier);
-  if (!ignore_click_) RaiseClick();
+  if (KeysRaiseClick()) RaiseClick();
 }
 
 void TStringGridControl::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  ignore_click_ = true;
-  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-  if (!hasFocus()) return;
-  pressed_ = true;
+  click_state_ = ClickState::kIgnoring;
+  if (!TakeFocus()) return;
   SetMouseCapture(this);
   const GridGeometry geometry = Geometry();
   const QPoint point = event->position().toPoint();
-  if (geometry.ZoneAt(point) != GridZone::kData) return;
-  ignore_click_ = false;
+  if (geometry.ZoneAt(point) != GridZone::kData) {
+    click_state_ = ClickState::kPressedOutsideData;
+    return;
+  }
+  click_state_ = ClickState::kPressedInData;
   if (const std::optional<GridCell> cell = geometry.DataCellAt(point)) {
-    selecting_ = true;
+    click_state_ = ClickState::kSelecting;
     MoveCurrent(*cell, event->modifiers() & Qt::ShiftModifier);
   }
 }
 
 void TStringGridControl::mouseMoveEvent(QMouseEvent* event) {
-  if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
+  if (click_state_ != ClickState::kSelecting || !(event->buttons() & Qt::LeftButton)) return;
   MoveCurrent(Geometry().NearestDataCell(event->position().toPoint()), true);
 }
 
 void TStringGridControl::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const bool click =
-      pressed_ && viewport()->rect().contains(event->position().toPoint()) && !ignore_click_;
-  if (click) RaiseClick();
-  CancelMode();
+  if (ReleaseRaisesClick() && viewport()->rect().contains(event->position().toPoint())) {
+    RaiseClick();
+  }
+  EndPress();
   ReleaseMouseCapture(this);
 }
 
@@ -330,13 +350,13 @@ void TStringGridControl::wheelEvent(QWheelEvent* event) {
 
 void TStringGridControl::CellChanged(int col, int row) {
   viewport()->update(Geometry().CellRect({col, row}));
-  NotifyCellChanged(*this, {col, row});
+  accessibility_.CellChanged({col, row});
 }
 
 void TStringGridControl::GridChanged() {
   UpdateScrollBars();
   viewport()->update();
-  NotifyGridChanged(*this);
+  accessibility_.GridChanged();
 }
 
 std::string TStringGridControl::DisplayedText(GridCell cell) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/grid_accessibility.h"
 #include "app/grid_geometry.h"
 #include "grid/grid_observer.h"
 #include "grid/string_grid.h"
@@ -15,18 +16,6 @@
 namespace mf {
 
 struct GridColors;
-
-// The selected range: every cell between the anchor and the current cell.
-struct GridRange {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  bool Contains(GridCell cell) const {
-    return cell.col >= left && cell.col <= right && cell.row >= top && cell.row <= bottom;
-  }
-  friend bool operator==(const GridRange&, const GridRange&) = default;
-};
 
 class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   Q_OBJECT
@@ -42,7 +31,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   void SetColCount(int count);
   void SetRowCount(int count);
 
-  int DefaultRowHeight() const;
   GridCell Current() const noexcept { return current_; }
   GridRange Selection() const;
   // The cell's rectangle in the coordinates of the cell area (viewport()).
@@ -50,12 +38,12 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   // Where the cells lie at the current scroll offset.
   GridGeometry Geometry() const;
 
-  // The selected range as text: cells separated by TAB, rows ended by CR LF.
-  std::string SelectionText() const;
   // The cell's text as shown: a row number in an empty cell of column 0.
   std::string DisplayedText(GridCell cell) const;
 
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
+
+  GridAccessibility& Accessibility() noexcept { return accessibility_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -71,6 +59,10 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  int DefaultRowHeight() const;
+  // The selected range as text: cells separated by TAB, rows ended by CR LF.
+  std::string SelectionText() const;
+
   void CellChanged(int col, int row) override;
   void GridChanged() override;
 
@@ -85,7 +77,7 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   // The current cell goes to the first data cell, the anchor to the last.
   void SelectAllDataCells();
   void RaiseClick();
-  void CancelMode();
+  void EndPress();
   void CopyToClipboard() const;
 
   // DisplayedText without a copy; number holds a row number shown.
@@ -96,11 +88,28 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   TStringGrid grid_;
   GridCell current_{1, 1};
   GridCell anchor_{1, 1};
-  bool ignore_click_ = false;
-  bool pressed_ = false;    // the left button went down on the grid
-  bool selecting_ = false;  // and on a cell: dragging extends the range
+  // Where the click event may come from. A left press sets the state, its
+  // release (or a cancelled mouse mode) ends the press:
+  //   kArmed         no press; keys raise the click. The state at creation.
+  //   kIgnoring      no press; keys raise no click: the last press was
+  //                  outside the data zone, or could not take the focus.
+  //   kPressedOutsideData  a press outside the data zone; its release
+  //                  raises no click and goes to kIgnoring.
+  //   kPressedInData a press in the data zone off the cells; a release
+  //                  inside the grid raises the click, then kArmed.
+  //   kSelecting     a press on a data cell; dragging extends the range,
+  //                  and the release is that of kPressedInData.
+  enum class ClickState { kArmed, kIgnoring, kPressedOutsideData, kPressedInData, kSelecting };
+  bool KeysRaiseClick() const;
+  bool ReleaseRaisesClick() const;
+  // Focuses the grid within its window and activates the window, as a press
+  // on it does under a window manager; false when the grid cannot take it.
+  bool TakeFocus();
+
+  ClickState click_state_ = ClickState::kArmed;
   int wheel_delta_ = 0;
   std::function<void()> on_click_;
+  GridAccessibility accessibility_{*this};
 };
 
 }  // namespace mf

@@ -1,13 +1,14 @@
 #include "app/unit1.h"
 
 #include <algorithm>
-#include <map>
 
 #include "app/application.h"
 #include "app/button.h"
 #include "base/exceptions.h"
+#include "csv/csv_export.h"
 #include "grid/grid_commands.h"
 #include "grid/random_source.h"
+#include "xml/grid_file.h"
 
 namespace mf {
 
@@ -17,18 +18,35 @@ namespace {
 
 using Handler = void (TFormMonFormulaire::*)(QObject*);
 
+// The form's buttons: the control that the stored layout must hold and the
+// handler that its click event names. A new button is a line here, its
+// member and handler in unit1.h, and its control in the stored layout.
+struct FormButton {
+  const char* name;
+  QPushButton* TFormMonFormulaire::*control;
+  const char* on_click;
+  Handler handler;
+};
+
+const FormButton kButtons[] = {
+    {"btnSauvegarderXML", &TFormMonFormulaire::btnSauvegarderXML, "btnSauvegarderXMLClick",
+     &TFormMonFormulaire::btnSauvegarderXMLClick},
+    {"btnSauvegarderCSV", &TFormMonFormulaire::btnSauvegarderCSV, "btnSauvegarderCSVClick",
+     &TFormMonFormulaire::btnSauvegarderCSVClick},
+    {"btnChargerCSV", &TFormMonFormulaire::btnChargerCSV, "btnChargerCSVClick",
+     &TFormMonFormulaire::btnChargerCSVClick},
+    {"btnFermer", &TFormMonFormulaire::btnFermer, "btnFermerClick",
+     &TFormMonFormulaire::btnFermerClick},
+    {"btnRemplissage", &TFormMonFormulaire::btnRemplissage, "btnRemplissageClick",
+     &TFormMonFormulaire::btnRemplissageClick},
+};
+
 Handler FindHandler(const std::string& name) {
-  static const std::map<std::string, Handler> handlers = {
-      {"StringGrid1Click", &TFormMonFormulaire::StringGrid1Click},
-      {"btnRemplissageClick", &TFormMonFormulaire::btnRemplissageClick},
-      {"btnSauvegarderCSVClick", &TFormMonFormulaire::btnSauvegarderCSVClick},
-      {"btnSauvegarderXMLClick", &TFormMonFormulaire::btnSauvegarderXMLClick},
-      {"btnChargerCSVClick", &TFormMonFormulaire::btnChargerCSVClick},
-      {"btnFermerClick", &TFormMonFormulaire::btnFermerClick},
-  };
-  auto handler = handlers.find(name);
-  if (handler == handlers.end()) throw Exception("Stored layout names an unknown handler " + name);
-  return handler->second;
+  if (name == "StringGrid1Click") return &TFormMonFormulaire::StringGrid1Click;
+  for (const FormButton& button : kButtons) {
+    if (name == button.on_click) return button.handler;
+  }
+  throw Exception("Stored layout names an unknown handler " + name);
 }
 
 template <class Control>
@@ -45,11 +63,9 @@ TFormMonFormulaire::TFormMonFormulaire() {
   StringGrid1 = RequireChild<TStringGridControl>(*this, "StringGrid1");
   // What a screen reader calls the grid, which has no caption of its own.
   StringGrid1->setAccessibleName(QStringLiteral("Grille"));
-  btnSauvegarderXML = RequireChild<QPushButton>(*this, "btnSauvegarderXML");
-  btnSauvegarderCSV = RequireChild<QPushButton>(*this, "btnSauvegarderCSV");
-  btnChargerCSV = RequireChild<QPushButton>(*this, "btnChargerCSV");
-  btnFermer = RequireChild<QPushButton>(*this, "btnFermer");
-  btnRemplissage = RequireChild<QPushButton>(*this, "btnRemplissage");
+  for (const FormButton& button : kButtons) {
+    this->*button.control = RequireChild<QPushButton>(*this, button.name);
+  }
   FormMonFormulaire = this;
 }
 
@@ -115,6 +131,18 @@ void TFormMonFormulaire::btnRemplissageClick(QObject* /*sender*/) {
 
 void TFormMonFormulaire::btnFermerClick(QObject* /*sender*/) {
   Close();
+}
+
+void TFormMonFormulaire::btnSauvegarderCSVClick(QObject* /*sender*/) {
+  ExportGridToCsv(StringGrid1->Grid(), "griddata.csv");
+}
+
+void TFormMonFormulaire::btnSauvegarderXMLClick(QObject* /*sender*/) {
+  SaveToFile(StringGrid1->Grid(), "Grille.XML");
+}
+
+void TFormMonFormulaire::btnChargerCSVClick(QObject* /*sender*/) {
+  LoadFromFile(StringGrid1->Grid(), "Classeur1.csv");
 }
 
 }  // namespace mf

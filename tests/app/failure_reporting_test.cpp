@@ -49,8 +49,6 @@ TEST_F(FailureReportingTest, FailureInAnEventShowsDialogAndOkGoesOn) {
   EXPECT_EQ(dialogs_[0].title, "app_tests");
   EXPECT_EQ(dialogs_[1].text, std::string("Grid file doesn't exist.") + kSentences);
   EXPECT_EQ(receiver_.events_after_failure, 0);
-  EXPECT_FALSE(application_.Handling());
-  EXPECT_FALSE(application_.Halting());
 }
 
 TEST_F(FailureReportingTest, AbortAndForeignObjectsShowNothing) {
@@ -100,18 +98,9 @@ TEST_F(FailureReportingTest, StandardFailureIsShownWithItsText) {
   EXPECT_EQ(dialogs_[0].text, std::string("std::bad_alloc.") + kSentences);
 }
 
-TEST_F(FailureReportingTest, TitleIsTheApplicationTitleWhenSet) {
-  application_.SetTitle("Outil");
-  Dispatch([] { throw Exception("x"); });
-  ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_EQ(dialogs_[0].title, "Outil");
-}
-
 TEST_F(FailureReportingTest, CancelEndsAtOnceWithStatusZeroAndSilencesLaterFailures) {
   answers_ = {MessageBoxAnswer::kCancel};
   EXPECT_EQ(ExitStatusOf([&] { application_.ShowException("Disk Full"); }), 0);
-  EXPECT_TRUE(application_.NoMessages());
-  EXPECT_TRUE(application_.Halting());
 
   application_.ShowException("later");
   EXPECT_EQ(dialogs_.size(), 1u);
@@ -141,7 +130,15 @@ TEST_F(FailureReportingTest, FailureWhileReportingWritesTwoLinesAndEndsWithZero)
 
   EXPECT_TRUE(nested_reported);
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(application_.Halting());
+  // Halting: a last resort ends at once, without a dialog.
+  int shown = 0;
+  SetMessageBox([&](const std::string&, const std::string&) {
+    ++shown;
+    return MessageBoxAnswer::kOk;
+  });
+  const auto failure = std::make_exception_ptr(Exception("third"));
+  EXPECT_EQ(ExitStatusOf([&] { application_.HandleLastResort(failure); }), 0);
+  EXPECT_EQ(shown, 0);
   EXPECT_NE(diagnostics.find("TApplication.HandleException: \nthere was another exception during "
                              "showing the first exception\n"),
             std::string::npos);

@@ -11,7 +11,6 @@
 #include <set>
 #include <utility>
 
-#include "app/string_grid_accessible.h"
 #include "window_fixture.h"
 
 namespace mf {
@@ -21,28 +20,20 @@ struct SeenEvent {
   QAccessible::Event type;
   QAccessibleInterface* target;
   int child;
-  // For table model changes: what changed, and where in grid coordinates.
+  // For table model changes: what changed, and where among the table's cells.
   QAccessibleTableModelChangeEvent::ModelChangeType model_change{};
-  GridCell first;
-  GridCell last;
+  int first_row = 0;
+  int first_column = 0;
+  int last_row = 0;
+  int last_column = 0;
 };
 
 class GridAccessibilityTest : public WindowFixture {
  protected:
   GridAccessibilityTest() {
-    previous_sink_ = SetAccessibleEventSink([this](QAccessibleEvent& event) {
-      SeenEvent seen{event.type(), event.accessibleInterface(), event.child(), {}, {}, {}};
-      if (event.type() == QAccessible::TableModelChanged) {
-        const auto& change = static_cast<QAccessibleTableModelChangeEvent&>(event);
-        seen.model_change = change.modelChangeType();
-        seen.first = {change.firstColumn(), change.firstRow()};
-        seen.last = {change.lastColumn(), change.lastRow()};
-      }
-      events_.push_back(seen);
-    });
+    grid_->Accessibility().SetEventSink([this](QAccessibleEvent& event) { Record(event); });
     table_ = QAccessible::queryAccessibleInterface(grid_);
   }
-  ~GridAccessibilityTest() override { SetAccessibleEventSink(previous_sink_); }
 
   QAccessibleTableInterface* Table() const { return table_->tableInterface(); }
   // The cell of grid column col and grid row row, headers included.
@@ -59,7 +50,18 @@ class GridAccessibilityTest : public WindowFixture {
   std::vector<SeenEvent> events_;
 
  private:
-  AccessibleEventSink previous_sink_;
+  void Record(QAccessibleEvent& event) {
+    SeenEvent seen{event.type(), event.accessibleInterface(), event.child()};
+    if (event.type() == QAccessible::TableModelChanged) {
+      const auto& change = static_cast<QAccessibleTableModelChangeEvent&>(event);
+      seen.model_change = change.modelChangeType();
+      seen.first_row = change.firstRow();
+      seen.first_column = change.firstColumn();
+      seen.last_row = change.lastRow();
+      seen.last_column = change.lastColumn();
+    }
+    events_.push_back(seen);
+  }
 };
 
 TEST_F(GridAccessibilityTest, TheWindowShowsANamedTableAndFiveButtons) {
@@ -238,41 +240,92 @@ TEST_F(GridAccessibilityTest, JumpsShowAndHideTheCellsHandedOutThatMoveInOrOutOf
   }
 }
 
-// A command that writes many cells is announced once, as one table model
-// change over what it wrote, when control is back in the event loop; the
-// cells have no value interface, so no value change is sent.
-TEST_F(GridAccessibilityTest, EachCommandSendsOneModelChangeOverWhatItWrote) {
+// What a client reads through the table: the data cells' texts, then the
+// column headers, then the row headers.
+struct TableTexts {
+  std::vector<QString> cells;
+  std::vector<QString> column_headers;
+  std::vector<QString> row_headers;
+};
+
+// A command that writes many cells is announced once control is back in the
+// event loop: the data cells written as one table model change within the
+// table the interface reports, the headers written as header changes.
+TEST_F(GridAccessibilityTest, CommandsAnnounceWrittenCellsWithinTheTableAndHeadersAsHeaders) {
+  const auto read = [&] {
+    TableTexts texts;
+    for (int row = 0; row < Table()->rowCount(); ++row) {
+      for (int column = 0; column < Table()->columnCount(); ++column)
+        texts.cells.push_back(Table()->cellAt(row, column)->text(QAccessible::Name));
+    }
+    for (int column = 0; column < Table()->columnCount(); ++column)
+      texts.column_headers.push_back(Table()->columnDescription(column));
+    for (int row = 0; row < Table()->rowCount(); ++row)
+      texts.row_headers.push_back(Table()->rowDescription(row));
+    return texts;
+  };
   struct Case {
     const char* command;
+    std::function<void()> prepare;
     std::function<void()> run;
-    GridCell first;
-    GridCell last;
   };
   const std::vector<Case> cases = {
-      {"fill", [&] { form_->btnRemplissage->click(); }, {0, 0}, {3, 50}},
-      {"relabel by a click", [&] { ClickAt(CellCentre(3, 3)); }, {1, 0}, {3, 0}},
-      {"relabel by a key", [&] { Press(Qt::Key_Down); }, {1, 0}, {3, 0}},
+      {"fill", [] {}, [&] { form_->btnRemplissage->click(); }},
+      {"relabel by a click", [] {}, [&] { ClickAt(CellCentre(3, 3)); }},
+      {"relabel by a key", [&] { form_->btnRemplissage->click(); }, [&] { Press(Qt::Key_Down); }},
       {"load",
        [&] {
          form_->btnSauvegarderXML->click();
          ASSERT_TRUE(QFile::copy("Grille.XML", "Classeur1.csv"));
-         form_->btnChargerCSV->click();
+         form_->btnRemplissage->click();
        },
-       {0, 0},
-       {3, 50}},
+       [&] { form_->btnChargerCSV->click(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
+    c.prepare();
+    QApplication::processEvents();
+    const TableTexts before = read();
     events_.clear();
     c.run();
     EXPECT_TRUE(EventsOf(QAccessible::TableModelChanged).empty()) << "sent before the loop";
     QApplication::processEvents();
+    const TableTexts after = read();
+    ASSERT_TRUE(dialogs_.empty());
+
     const std::vector<SeenEvent> changes = EventsOf(QAccessible::TableModelChanged);
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].target, table_);
-    EXPECT_EQ(changes[0].model_change, QAccessibleTableModelChangeEvent::DataChanged);
-    EXPECT_EQ(changes[0].first, c.first);
-    EXPECT_EQ(changes[0].last, c.last);
+    ASSERT_LE(changes.size(), 1u);
+    for (const SeenEvent& change : changes) {
+      EXPECT_EQ(change.target, table_);
+      EXPECT_EQ(change.model_change, QAccessibleTableModelChangeEvent::DataChanged);
+      EXPECT_LE(0, change.first_row);
+      EXPECT_LE(change.first_row, change.last_row);
+      EXPECT_LT(change.last_row, Table()->rowCount());
+      EXPECT_LE(0, change.first_column);
+      EXPECT_LE(change.first_column, change.last_column);
+      EXPECT_LT(change.last_column, Table()->columnCount());
+    }
+    const auto announced = [&](int row, int column) {
+      return std::any_of(changes.begin(), changes.end(), [&](const SeenEvent& e) {
+        return row >= e.first_row && row <= e.last_row && column >= e.first_column &&
+               column <= e.last_column;
+      });
+    };
+    const int columns = Table()->columnCount();
+    for (std::size_t i = 0; i < after.cells.size(); ++i) {
+      const int row = static_cast<int>(i) / columns;
+      const int column = static_cast<int>(i) % columns;
+      if (after.cells[i] != before.cells[i]) {
+        EXPECT_TRUE(announced(row, column)) << "row " << row << ", column " << column;
+      }
+    }
+    const bool column_headers_changed = after.column_headers != before.column_headers;
+    EXPECT_EQ(!EventsOf(QAccessible::TableColumnHeaderChanged).empty(), column_headers_changed);
+    if (after.row_headers != before.row_headers) {
+      EXPECT_FALSE(EventsOf(QAccessible::TableRowHeaderChanged).empty());
+    }
+    EXPECT_TRUE(after.cells != before.cells || column_headers_changed)
+        << "the command wrote nothing";
     EXPECT_TRUE(EventsOf(QAccessible::ValueChanged).empty());
   }
 }

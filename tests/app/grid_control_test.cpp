@@ -141,6 +141,18 @@ TEST_F(GridControlTest, AfterAHeaderClickKeysDoNotLabelUntilTheNextDataClick) {
   EXPECT_EQ(Cell(1, 0), "Col 1");
 }
 
+// Without a window manager the window can be inactive under the pointer, as
+// after a dialog: a press there focuses the grid and counts as any other.
+TEST_F(GridControlTest, APressInAnInactiveWindowFocusesTheGridAndCounts) {
+  form_->btnFermer->setFocus();
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  ClickAt(CellCentre(2, 3));
+  EXPECT_EQ(grid_->Current(), (GridCell{2, 3}));
+  EXPECT_EQ(HeaderRow(), kLabels);
+  EXPECT_EQ(form_->focusWidget(), grid_);
+}
+
 TEST_F(GridControlTest, ReleaseOutsideTheGridRaisesNoClick) {
   QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(1, 2));
   QTest::mouseRelease(CellArea(), Qt::LeftButton, {}, QPoint(-30, 5));

@@ -68,7 +68,6 @@ TEST(ProgramTest, FermerEndsTheLoopAndDestroysTheWindowWithStatusZero) {
     QTest::mouseClick(FormMonFormulaire->btnFermer, Qt::LeftButton);
   });
   EXPECT_EQ(RunMainSequence(application), 0);
-  EXPECT_TRUE(application.Terminated());
   EXPECT_EQ(FormMonFormulaire, nullptr);
 }
 

@@ -636,6 +636,32 @@ def close_box_steps(program):
     return [('start', start), ('the dialog\'s close box ends with status 0', close_box_of_the_dialog)]
 
 
+def click_after_dialog_steps(program):
+    def start():
+        program.start()
+
+    def ok_in_the_dialog():
+        program.click_button('Charger CSV')
+        program.dialog()
+        program.display.key('alt+o')
+        wait_for('the dialog closed after Alt+O',
+                 lambda: not program.display.windows(DIALOG_TITLE), 5)
+        time.sleep(0.5)
+
+    def first_click_labels_columns():
+        # The first click in the data once the dialog is gone, as under a
+        # window manager: it moves the current cell and labels the columns.
+        program.click(GRID[0] + 2 + 2 * COL_WIDTH + 30, GRID[1] + 80)
+        program.click_button('Sauvegarder XML')
+        cells = grid_file_cells_from(program.wait_file('Grille.XML'), program)
+        labels = [cells.get((col, 0)) for col in range(1, 4)]
+        expect(labels == ['Col 1', 'Col 2', 'Col 3'],
+               f'header after the first click in the data: {labels}')
+
+    return [('start', start), ('OK in the error dialog', ok_in_the_dialog),
+            ('the first click in the data labels the columns', first_click_labels_columns)]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('out')
@@ -673,7 +699,8 @@ def main():
                 shutil.rmtree(results, ignore_errors=True)
                 os.makedirs(results)
                 runs = [('session', lambda program: session_steps(program, out, label)),
-                        ('Fermer', fermer_steps)]
+                        ('Fermer', fermer_steps),
+                        ('click after the dialog', click_after_dialog_steps)]
                 if manager != 'none':
                     runs.append(('close box', close_box_steps))
                 for run_name, steps in runs:

@@ -1,0 +1,79 @@
+// What assistive technologies learn of a string grid control, in one place:
+// the cell interfaces handed out, the conversion from grid cells to the
+// table's cells, and the events sent while an assistive technology listens.
+// The table counts the data cells only, as the toolkit's item views do: the
+// header row and the header column are its headers, announced as such.
+#pragma once
+
+#include <QAccessible>
+#include <QPoint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/grid_geometry.h"
+
+class QAccessibleEvent;
+class QAccessibleInterface;
+
+namespace mf {
+
+class TStringGridControl;
+
+// A cell of the table: its data row and column, headers left out.
+struct TableCell {
+  int row = 0;
+  int column = 0;
+};
+
+class GridAccessibility {
+ public:
+  explicit GridAccessibility(TStringGridControl& grid) : grid_(grid) {}
+  ~GridAccessibility();
+  GridAccessibility(const GridAccessibility&) = delete;
+  GridAccessibility& operator=(const GridAccessibility&) = delete;
+
+  // The one conversion between grid cells and the table's cells.
+  TableCell ToTable(GridCell cell) const;
+  GridCell FromTable(TableCell cell) const;
+
+  // Every grid cell is a child of the table, row by row, headers included.
+  int ChildCount() const;
+  int ChildIndex(GridCell cell) const;
+  GridCell ChildCell(int index) const;
+  // The child's interface, registered with the toolkit when first asked for.
+  QAccessibleInterface* Child(int index);
+
+  // The current cell takes the focus, while the grid has it.
+  void CurrentCellMoved();
+  void SelectionChanged();
+  // Written cells are announced together once control returns to the event
+  // loop: one table model change over the data cells written, and a header
+  // change for each header written.
+  void CellChanged(GridCell cell);
+  void GridChanged();
+  // Where the events go in place of the toolkit, which drops them while no
+  // assistive technology is active: a test reads them there.
+  using EventSink = std::function<void(QAccessibleEvent& event)>;
+  void SetEventSink(EventSink sink) { sink_ = std::move(sink); }
+
+  // Cells handed out that scrolled into or out of view since previous_offset
+  // are shown or hidden: clients keep a cell's showing state, and read a
+  // row's showing cells after a jump.
+  void Scrolled(QPoint previous_offset);
+
+ private:
+  bool Listening() const;
+  void Send(QAccessibleEvent& event) const;
+  void Add(GridRange range);
+  void Announce();
+  void Forget();
+
+  TStringGridControl& grid_;
+  // Registered cell interfaces by child index, 0 where none was asked for.
+  std::vector<QAccessible::Id> cells_;
+  std::optional<GridRange> pending_;
+  EventSink sink_;
+};
+
+}  // namespace mf
