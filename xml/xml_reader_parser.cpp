@@ -1,7 +1,5 @@
 #include "xml/xml_reader_parser.h"
 
-#include <cstring>
-
 #include "base/exceptions.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_text_helpers.h"
@@ -71,14 +69,12 @@ void XmlParser::FailNameStart(int c) {
   FailHere("Name starts with invalid character " + std::to_string(c < 0 ? 0 : c));
 }
 
-bool XmlParser::SkipWhitespace() {
-  bool skipped = false;
+void XmlParser::SkipWhitespaceRun() {
   for (;;) {
     const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
-                               [&skipped](std::string_view) { skipped = true; });
-    if (c != '\n' && c != '\r') return skipped;
+                               [](std::string_view) {});
+    if (c != '\n' && c != '\r') return;
     in_->ConsumeLineBreak();
-    skipped = true;
   }
 }
 
@@ -100,8 +96,7 @@ void XmlParser::Expect(char c) {
 }
 
 void XmlParser::ExpectKeyword(std::string_view keyword) {
-  if (!in_->StartsWith(keyword)) FailHere("Expected \"" + std::string(keyword) + "\"");
-  Advance(keyword.size());
+  if (!in_->Consume(keyword)) FailHere("Expected \"" + std::string(keyword) + "\"");
 }
 
 void XmlParser::ReadName(std::string& out) {
@@ -117,9 +112,7 @@ void XmlParser::ReadNameChars(std::string& out) {
 }
 
 std::string_view XmlParser::ReadNameView() {
-  name_.clear();
-  ReadNameChars(name_);
-  return name_;
+  return in_->ScanView([](unsigned char b) { return !kNameChar[b]; }, name_);
 }
 
 void XmlParser::ReadQuotedLiteral(std::string& out) {
@@ -142,11 +135,9 @@ void XmlParser::ReadQuotedLiteral(std::string& out) {
 }
 
 void XmlParser::ParseStart() {
-  if (in_->Ensure(3) && std::memcmp(in_->cur, "\xEF\xBB\xBF", 3) == 0) {
-    in_->SkipWithoutPosition(3);
-  }
+  if (in_->StartsWith("\xEF\xBB\xBF")) in_->SkipWithoutPosition(3);
   // "<?xml-stylesheet" and the like are processing instructions.
-  if (in_->StartsWith("<?xml") && (!in_->Ensure(6) || !IsNameChar(in_->At(in_->cur + 5)))) {
+  if (in_->StartsWith("<?xml") && !IsNameChar(in_->PeekAt(5))) {
     ParseXmlDeclaration();
   }
 }

@@ -58,9 +58,14 @@ class XmlParser {
 
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
-  void Advance(std::size_t count = 1) { in_->cur += count; }
+  void Advance(std::size_t count = 1) { in_->Advance(count); }
   // True when whitespace was skipped.
-  bool SkipWhitespace();
+  bool SkipWhitespace() {
+    if (!xml_classes::IsWhitespace(Peek())) return false;
+    SkipWhitespaceRun();
+    return true;
+  }
+  void SkipWhitespaceRun();
   void RequireWhitespace();
   void Expect(char c);
   // Reads the opening quote of a literal and returns it.
@@ -68,7 +73,7 @@ class XmlParser {
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
   void ReadNameChars(std::string& out);
-  // The name at the cursor, held in name_ until the next name.
+  // The name at the cursor, valid until the input is next read.
   std::string_view ReadNameView();
   void ReadQuotedLiteral(std::string& out);
 
@@ -87,18 +92,14 @@ class XmlParser {
   void ParseContent();
   void EndOfInput();
   void ParseText();
-  // Scans the whitespace that starts a text inside the root: true when a
-  // tag or the end follows and it is dropped, else it is put into text_.
-  bool DropLeadingWhitespace();
+  // The one place where whitespace between tags is dropped; see the
+  // definition.
+  bool DropWhitespaceBeforeTag();
   void FlushText();
   void ParseMarkup();
   void ParseStartTag();
   // Reads one attribute, links it at tail and returns its own next link.
   Attribute** ParseAttribute(Node& element, Attribute** tail);
-  // Attributes of the common form, one space, name="value" with a plain
-  // value, wholly in the window: read without lookahead checks, up to the
-  // first that is not. Returns the link behind the last one read.
-  Attribute** ParsePlainAttributes(Node& element, Attribute** tail);
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
   Text InternAttributeName(const Node& element, std::string_view name_bytes) {
@@ -167,7 +168,8 @@ class XmlParser {
   void ParseContentReference();
   Reference ReadReference(std::string& out, XmlEntity*& entity, XmlTextPlace& place);
   void ReadCharacterReference(std::string& out);
-  void ReadAttributeValue(std::string& out, bool allow_lt);
+  // The value, valid until the input is next read.
+  std::string_view ReadAttributeValue(bool allow_lt);
   void AppendStrictAttributeByte(std::string& out, char c);
   void EnterEntity(XmlEntity& entity, XmlTextPlace place);
   void LeaveEntity();
@@ -213,8 +215,8 @@ class XmlParser {
   std::string text_;
   XmlWhitespaceRuns leading_whitespace_;
   XmlTextPlace text_place_;
-  bool text_has_data_ = false;  // holds a byte other than whitespace, or a reference
-  bool skip_leading_whitespace_ = false;
+  bool text_has_data_ = false;    // holds a byte other than whitespace, or a reference
+  bool after_start_tag_ = false;  // nothing read yet since a start tag's '>'
 
   // Document type declaration.
   XmlDtdModel dtd_;

@@ -33,7 +33,7 @@ constexpr std::string_view kExpansionLimitMessage = "Entity expansion limit exce
 }  // namespace
 
 void XmlParser::ParseContentReference() {
-  skip_leading_whitespace_ = false;
+  after_start_tag_ = false;
   if (state_ != State::kInRoot) FailHere("Illegal at document level");
   if (text_.empty() && !text_has_data_) text_place_ = Here();
   XmlEntity* entity = nullptr;
@@ -92,13 +92,21 @@ bool XmlParser::UndeclaredReferencesAllowed() const {
   return !standalone_ && has_external_subset_;
 }
 
-void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
+std::string_view XmlParser::ReadAttributeValue(bool allow_lt) {
   const char quote = ExpectQuote();
   XmlTextPlace start = Here();
-  out.clear();
   const std::size_t own_frames = frames_.size();
   const bool strict = !(flags_ & xrfAllowSpecialCharsInAttributeValue);
   const std::uint8_t stop = strict ? kAttrStopStrict : kAttrStop;
+  // Most values are one run of plain bytes, read where they lie.
+  std::string& out = value_;
+  const std::string_view plain =
+      in_->ScanView([stop](unsigned char b) { return (kScan[b] & stop) != 0; }, out);
+  if (Peek() == static_cast<unsigned char>(quote)) {
+    Advance();
+    return plain;
+  }
+  if (plain.data() != out.data()) out.assign(plain);
   for (;;) {
     const int next = in_->ScanRun([stop](unsigned char b) { return (kScan[b] & stop) != 0; },
                                   [&out](std::string_view run) { out.append(run); });
@@ -110,7 +118,7 @@ void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
     const char c = static_cast<char>(next);
     if (c == quote && frames_.size() == own_frames) {
       Advance();
-      return;
+      return out;
     }
     if (c == '&') {
       XmlEntity* entity = nullptr;
