@@ -78,18 +78,6 @@ void XmlParser::SkipWhitespaceRun() {
   }
 }
 
-void XmlParser::RequireWhitespace() {
-  if (!IsWhitespace(Peek())) FailHere("Expected whitespace");
-  SkipWhitespace();
-}
-
-char XmlParser::ExpectQuote() {
-  const int quote = Peek();
-  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
-  Advance();
-  return static_cast<char>(quote);
-}
-
 void XmlParser::Expect(char c) {
   if (Peek() != static_cast<unsigned char>(c)) FailHere(std::string("Expected \"") + c + "\"");
   Advance();
@@ -109,10 +97,6 @@ void XmlParser::ReadName(std::string& out) {
 void XmlParser::ReadNameChars(std::string& out) {
   in_->ScanRun([](unsigned char b) { return !kNameChar[b]; },
                [&out](std::string_view run) { out.append(run); });
-}
-
-std::string_view XmlParser::ReadNameView() {
-  return in_->ScanView([](unsigned char b) { return !kNameChar[b]; }, name_);
 }
 
 void XmlParser::ReadQuotedLiteral(std::string& out) {

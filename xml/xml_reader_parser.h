@@ -66,15 +66,24 @@ class XmlParser {
     return true;
   }
   void SkipWhitespaceRun();
-  void RequireWhitespace();
+  void RequireWhitespace() {
+    if (!SkipWhitespace()) FailHere("Expected whitespace");
+  }
   void Expect(char c);
   // Reads the opening quote of a literal and returns it.
-  char ExpectQuote();
+  char ExpectQuote() {
+    const int quote = Peek();
+    if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
+    Advance();
+    return static_cast<char>(quote);
+  }
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
   void ReadNameChars(std::string& out);
   // The name at the cursor, valid until the input is next read.
-  std::string_view ReadNameView();
+  std::string_view ReadNameView() {
+    return in_->ScanView([](unsigned char b) { return !xml_classes::kNameChar[b]; }, name_);
+  }
   void ReadQuotedLiteral(std::string& out);
 
   // Start of the input and the XML declaration.

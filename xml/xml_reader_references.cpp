@@ -94,7 +94,6 @@ bool XmlParser::UndeclaredReferencesAllowed() const {
 
 std::string_view XmlParser::ReadAttributeValue(bool allow_lt) {
   const char quote = ExpectQuote();
-  XmlTextPlace start = Here();
   const std::size_t own_frames = frames_.size();
   const bool strict = !(flags_ & xrfAllowSpecialCharsInAttributeValue);
   const std::uint8_t stop = strict ? kAttrStopStrict : kAttrStop;
@@ -107,6 +106,9 @@ std::string_view XmlParser::ReadAttributeValue(bool allow_lt) {
     return plain;
   }
   if (plain.data() != out.data()) out.assign(plain);
+  // The value's start: a value holds no line break that starts a line.
+  XmlTextPlace start = Here();
+  if (!InEntity()) start.pos -= static_cast<std::int64_t>(plain.size());
   for (;;) {
     const int next = in_->ScanRun([stop](unsigned char b) { return (kScan[b] & stop) != 0; },
                                   [&out](std::string_view run) { out.append(run); });

@@ -21,8 +21,8 @@ class XmlWhitespaceRuns {
   // Bytes are spaces, TABs and LFs.
   void Add(std::string_view bytes) {
     while (!bytes.empty()) {
-      std::size_t same = bytes.find_first_not_of(bytes.front());
-      if (same == std::string_view::npos) same = bytes.size();
+      std::size_t same = 1;
+      while (same < bytes.size() && bytes[same] == bytes.front()) ++same;
       Add(bytes.front(), same);
       bytes.remove_prefix(same);
     }
