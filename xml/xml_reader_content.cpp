@@ -48,7 +48,8 @@ void XmlParser::EndOfInput() {
 }
 
 void XmlParser::ParseText() {
-  if (text_.empty() && !text_has_data_) text_place_ = Here();
+  // Only a text outside the root is reported at its start.
+  if (state_ != State::kInRoot && !text_has_data_) text_place_ = Here();
   if (!text_has_data_ && !(flags_ & xrfPreserveWhiteSpace) && DropWhitespaceBeforeTag()) return;
   // Outside the root element text is only scanned: it is an error if it holds
   // data, reported at its start, so none of its bytes is kept.
@@ -99,10 +100,15 @@ bool XmlParser::DropWhitespaceBeforeTag() {
   const bool hold = state_ == State::kInRoot && !after_start_tag;
   XmlWhitespaceRuns& runs = leading_whitespace_;
   for (;;) {
-    const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
-                               [&runs, hold](std::string_view run) {
-                                 if (hold) runs.Add(run);
-                               });
+    const int c = Peek();
+    if (c == ' ' || c == '\t') {
+      const char byte = static_cast<char>(c);
+      in_->ScanRun([byte](unsigned char b) { return b != static_cast<unsigned char>(byte); },
+                   [&runs, hold, byte](std::string_view run) {
+                     if (hold) runs.Add(byte, run.size());
+                   });
+      continue;
+    }
     if (c == '\r' || c == '\n') {
       in_->ConsumeLineBreak();
       if (hold) runs.Add('\n', 1);

@@ -59,9 +59,16 @@ class XmlParser {
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
   void Advance(std::size_t count = 1) { in_->Advance(count); }
-  // True when whitespace was skipped.
+  // True when whitespace was skipped. A single space, as between
+  // attributes, is skipped here.
   bool SkipWhitespace() {
-    if (!xml_classes::IsWhitespace(Peek())) return false;
+    const int c = Peek();
+    if (c == ' ') {
+      Advance();
+      if (!xml_classes::IsWhitespace(Peek())) return true;
+    } else if (!xml_classes::IsWhitespace(c)) {
+      return false;
+    }
     SkipWhitespaceRun();
     return true;
   }

@@ -35,7 +35,6 @@ constexpr std::string_view kExpansionLimitMessage = "Entity expansion limit exce
 void XmlParser::ParseContentReference() {
   after_start_tag_ = false;
   if (state_ != State::kInRoot) FailHere("Illegal at document level");
-  if (text_.empty() && !text_has_data_) text_place_ = Here();
   XmlEntity* entity = nullptr;
   XmlTextPlace place;
   Reference kind = ReadReference(text_, entity, place);
