@@ -184,8 +184,24 @@ class XmlParser {
   void ParseContentReference();
   Reference ReadReference(std::string& out, XmlEntity*& entity, XmlTextPlace& place);
   void ReadCharacterReference(std::string& out);
-  // The value, valid until the input is next read.
-  std::string_view ReadAttributeValue(bool allow_lt);
+  // The value, valid until the input is next read. Most values are one run
+  // of plain bytes, read where they lie.
+  std::string_view ReadAttributeValue(bool allow_lt) {
+    const char quote = ExpectQuote();
+    const std::uint8_t stop = AttributeValueStop();
+    const std::string_view plain = in_->ScanView(
+        [stop](unsigned char b) { return (xml_classes::kScan[b] & stop) != 0; }, value_);
+    if (Peek() != static_cast<unsigned char>(quote)) {
+      return ReadAttributeValueFrom(plain, quote, allow_lt);
+    }
+    Advance();
+    return plain;
+  }
+  std::string_view ReadAttributeValueFrom(std::string_view plain, char quote, bool allow_lt);
+  std::uint8_t AttributeValueStop() const {
+    return (flags_ & xrfAllowSpecialCharsInAttributeValue) ? xml_classes::kAttrStop
+                                                           : xml_classes::kAttrStopStrict;
+  }
   void AppendStrictAttributeByte(std::string& out, char c);
   void EnterEntity(XmlEntity& entity, XmlTextPlace place);
   void LeaveEntity();

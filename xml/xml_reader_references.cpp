@@ -91,20 +91,15 @@ bool XmlParser::UndeclaredReferencesAllowed() const {
   return !standalone_ && has_external_subset_;
 }
 
-std::string_view XmlParser::ReadAttributeValue(bool allow_lt) {
-  const char quote = ExpectQuote();
+// The value from where its first run of plain bytes stops, at plain.size()
+// bytes after its start.
+std::string_view XmlParser::ReadAttributeValueFrom(std::string_view plain, char quote,
+                                                   bool allow_lt) {
+  std::string& out = value_;
+  if (plain.data() != out.data()) out.assign(plain);
   const std::size_t own_frames = frames_.size();
   const bool strict = !(flags_ & xrfAllowSpecialCharsInAttributeValue);
-  const std::uint8_t stop = strict ? kAttrStopStrict : kAttrStop;
-  // Most values are one run of plain bytes, read where they lie.
-  std::string& out = value_;
-  const std::string_view plain =
-      in_->ScanView([stop](unsigned char b) { return (kScan[b] & stop) != 0; }, out);
-  if (Peek() == static_cast<unsigned char>(quote)) {
-    Advance();
-    return plain;
-  }
-  if (plain.data() != out.data()) out.assign(plain);
+  const std::uint8_t stop = AttributeValueStop();
   // The value's start: a value holds no line break that starts a line.
   XmlTextPlace start = Here();
   if (!InEntity()) start.pos -= static_cast<std::int64_t>(plain.size());
