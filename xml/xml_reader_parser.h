@@ -108,8 +108,8 @@ class XmlParser {
   void ParseContent();
   void EndOfInput();
   void ParseText();
-  // The one place where whitespace between tags is dropped; see the
-  // definition.
+  // Skips the whitespace that starts a text; true when it is dropped, false
+  // when it was put into text_ as the text's start.
   bool DropWhitespaceBeforeTag();
   void FlushText();
   void ParseMarkup();
