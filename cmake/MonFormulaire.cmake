@@ -60,13 +60,18 @@ function(mf_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE mf::options)
 endfunction()
 
-# A GoogleTest executable, each of its tests registered with CTest.
+# A GoogleTest executable, each of its tests registered with CTest, with the
+# CTest LABELS given (e.g. "large", which a quick run leaves out with -LE).
 function(mf_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  set(properties)
+  if(ARG_LABELS)
+    set(properties PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} mf::options GTest::gtest GTest::gmock
                                         GTest::gtest_main)
   # Listing the tests may start an emulator (Wine) first: no tight timeout.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
 endfunction()

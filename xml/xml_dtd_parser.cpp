@@ -161,7 +161,7 @@ void XmlParser::RequireDeclarationWhitespace() {
 
 // Inside a declaration of the internal subset "%name;" may not stand.
 void XmlParser::RejectParameterReference() {
-  if (in_declaration_ && Peek() == '%' && in_->Ensure(2) && IsNameStart(in_->At(in_->cur + 1))) {
+  if (in_declaration_ && Peek() == '%' && IsNameStart(in_->PeekAt(1))) {
     FailHere("PE reference not allowed here in internal subset");
   }
 }
@@ -326,8 +326,7 @@ void XmlParser::ParseAttributeDefault(XmlAttributeDeclaration& declaration) {
     if (keyword != "FIXED") FailHere("Illegal markup declaration");
     RequireDeclarationWhitespace();
   }
-  ReadAttributeValue(value_, false);
-  declaration.default_value = CopyText(value_);
+  declaration.default_value = CopyText(ReadAttributeValue(false));
   declaration.has_default = true;
 }
 

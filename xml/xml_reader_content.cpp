@@ -1,5 +1,6 @@
 // The content loop: text, tags, comments, processing instructions, CDATA.
 #include <algorithm>
+#include <utility>
 
 #include "base/exceptions.h"
 #include "xml/xml_char_classes.h"
@@ -47,18 +48,9 @@ void XmlParser::EndOfInput() {
 }
 
 void XmlParser::ParseText() {
-  if (skip_leading_whitespace_) {
-    skip_leading_whitespace_ = false;
-    if (!(flags_ & xrfPreserveWhiteSpace) && SkipWhitespace()) return;
-  }
-  if (text_.empty() && !text_has_data_) {
-    // Whitespace up to the next tag is dropped unless it is kept.
-    if (!(flags_ & xrfPreserveWhiteSpace) && in_->SkipWhitespaceBeforeTag()) return;
-    text_place_ = Here();
-    if (state_ == State::kInRoot && !(flags_ & xrfPreserveWhiteSpace) && DropLeadingWhitespace()) {
-      return;
-    }
-  }
+  // Only a text outside the root is reported at its start.
+  if (state_ != State::kInRoot && !text_has_data_) text_place_ = Here();
+  if (!text_has_data_ && !(flags_ & xrfPreserveWhiteSpace) && DropWhitespaceBeforeTag()) return;
   // Outside the root element text is only scanned: it is an error if it holds
   // data, reported at its start, so none of its bytes is kept.
   const bool keep = state_ == State::kInRoot;
@@ -99,18 +91,31 @@ void XmlParser::ParseText() {
   }
 }
 
-bool XmlParser::DropLeadingWhitespace() {
+// Whitespace that may start a text: dropped after a start tag, and where a
+// tag or the end of the document follows it; otherwise it begins the text.
+// It is held as runs while undecided, so that whitespace between tags costs
+// no memory per byte; outside the root it is not kept at all.
+bool XmlParser::DropWhitespaceBeforeTag() {
+  const bool after_start_tag = std::exchange(after_start_tag_, false);
+  const bool hold = state_ == State::kInRoot && !after_start_tag;
   XmlWhitespaceRuns& runs = leading_whitespace_;
   for (;;) {
-    const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
-                               [&runs](std::string_view run) { runs.Add(run); });
+    const int c = Peek();
+    if (c == ' ' || c == '\t') {
+      const char byte = static_cast<char>(c);
+      in_->ScanRun([byte](unsigned char b) { return b != static_cast<unsigned char>(byte); },
+                   [&runs, hold, byte](std::string_view run) {
+                     if (hold) runs.Add(byte, run.size());
+                   });
+      continue;
+    }
     if (c == '\r' || c == '\n') {
       in_->ConsumeLineBreak();
-      runs.Add('\n', 1);
+      if (hold) runs.Add('\n', 1);
       continue;
     }
     // The end of an entity's text may be followed by more text.
-    if (c == '<' || (c == XmlReaderInput::kEnd && !InEntity())) {
+    if (after_start_tag || c == '<' || (c == XmlReaderInput::kEnd && !InEntity())) {
       runs.Clear();
       return true;
     }
@@ -138,7 +143,7 @@ void XmlParser::AppendNode(Node* parent, XmlNodeType type, const Text& name, con
 }
 
 void XmlParser::ParseMarkup() {
-  skip_leading_whitespace_ = false;
+  after_start_tag_ = false;
   Advance();
   int c = Peek();
   if (IsNameStart(c)) {
@@ -167,20 +172,17 @@ void XmlParser::ParseStartTag() {
   attribute_names_.Clear();
   Attribute** tail = &element->first_attribute;
   for (;;) {
-    tail = ParsePlainAttributes(*element, tail);
     int c = Peek();
     if (c == '>') {
       Advance();
       open_.push_back(element);
-      skip_leading_whitespace_ = true;
+      after_start_tag_ = true;
       break;
     }
     if (c == '/') {
       Advance();
       Expect('>');
       if (open_.empty()) state_ = State::kEpilog;
-      // As the text that follows would: whitespace up to a tag is dropped.
-      if (!(flags_ & xrfPreserveWhiteSpace)) in_->SkipWhitespaceBeforeTag();
       break;
     }
     RequireWhitespace();
@@ -188,27 +190,6 @@ void XmlParser::ParseStartTag() {
     if (c != '>' && c != '/') tail = ParseAttribute(*element, tail);
   }
   if (dtd_.HasAttributeDefaults()) AddAttributeDefaults(*element, tail);
-}
-
-XmlParser::Attribute** XmlParser::ParsePlainAttributes(Node& element, Attribute** tail) {
-  const std::uint8_t stop =
-      (flags_ & xrfAllowSpecialCharsInAttributeValue) ? kAttrStop : kAttrStopStrict;
-  for (;;) {
-    const char* p = in_->cur;
-    if (in_->At(p) != ' ' || !IsNameStart(in_->At(p + 1))) return tail;
-    const char* name_end = in_->ScanWindow(p + 2, [](unsigned char b) { return !kNameChar[b]; });
-    if (in_->At(name_end) != '=') return tail;
-    const int quote = in_->At(name_end + 1);
-    if (quote != '"' && quote != '\'') return tail;
-    const char* value_end =
-        in_->ScanWindow(name_end + 2, [stop](unsigned char b) { return (kScan[b] & stop) != 0; });
-    if (in_->At(value_end) != quote) return tail;
-    in_->cur = name_end;
-    Text name = InternAttributeName(element, std::string_view(p + 1, name_end));
-    Attribute* attribute = NewAttribute(name, CopyText(std::string_view(name_end + 2, value_end)));
-    in_->cur = value_end + 1;
-    tail = LinkAttribute(tail, attribute);
-  }
 }
 
 void XmlParser::FailDuplicateAttribute(std::size_t name_size) {
@@ -225,8 +206,8 @@ XmlParser::Attribute** XmlParser::ParseAttribute(Node& element, Attribute** tail
   if (Peek() != '=') FailHere("Expected \"=\"");
   Advance();
   SkipWhitespace();
-  ReadAttributeValue(value_, flags_ & xrfAllowLowerThanInAttributeValue);
-  return LinkAttribute(tail, NewAttribute(name, CopyText(value_)));
+  const Text value = CopyText(ReadAttributeValue(flags_ & xrfAllowLowerThanInAttributeValue));
+  return LinkAttribute(tail, NewAttribute(name, value));
 }
 
 void XmlParser::AddAttributeDefaults(Node& element, Attribute** tail) {
@@ -303,9 +284,7 @@ void XmlParser::ParseProcessingInstruction(Node* parent) {
   }
   Text target = parent ? CopyText(name_) : Text();
   value_.clear();
-  if (in_->StartsWith("?>")) {
-    Advance(2);
-  } else {
+  if (!in_->Consume("?>")) {
     RequireWhitespace();
     ReadMarkupUntil("?>", value_, false, "Unterminated processing instruction", Here());
   }
@@ -322,10 +301,7 @@ void XmlParser::ReadMarkupUntil(std::string_view terminator, std::string& out, b
                                   [&out](std::string_view run) { out.append(run); });
     if (next == XmlReaderInput::kEnd) Fail(unterminated, start);
     const char c = static_cast<char>(next);
-    if (c == terminator[0] && in_->StartsWith(terminator)) {
-      Advance(terminator.size());
-      return;
-    }
+    if (c == terminator[0] && in_->Consume(terminator)) return;
     if (c == '\r' || c == '\n') {
       in_->ConsumeLineBreak();
       out += '\n';

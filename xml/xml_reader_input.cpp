@@ -16,7 +16,7 @@ constexpr std::size_t kMaxKeep = XmlReaderInput::kBlockSize / 2;
 
 XmlReaderInput::XmlReaderInput(XmlByteSource& source)
     : source_(&source), buffer_(new char[kWindowSize + 1]) {
-  window_start_ = cur = end = buffer_.get();
+  window_start_ = cur_ = end_ = buffer_.get();
   buffer_[0] = '\0';
 }
 
@@ -24,18 +24,18 @@ XmlReaderInput::XmlReaderInput(std::string_view text)
     : buffer_(new char[text.size() + 1]), at_end_(true) {
   std::memcpy(buffer_.get(), text.data(), text.size());
   buffer_[text.size()] = '\0';
-  window_start_ = cur = buffer_.get();
-  end = cur + text.size();
+  window_start_ = cur_ = buffer_.get();
+  end_ = cur_ + text.size();
 }
 
 bool XmlReaderInput::Fill() {
   if (at_end_) return false;
-  std::size_t keep = static_cast<std::size_t>(end - cur);
+  std::size_t keep = static_cast<std::size_t>(end_ - cur_);
   if (keep > kMaxKeep) return false;
   char* window = buffer_.get();
-  std::memmove(window, cur, keep);
-  base_ += cur - window_start_;
-  cur = window_start_ = window;
+  std::memmove(window, cur_, keep);
+  base_ += cur_ - window_start_;
+  cur_ = window_start_ = window;
   std::size_t added;
   if (latin1_) {
     std::size_t size = source_->Read(raw_.get(), kBlockSize);
@@ -45,7 +45,7 @@ bool XmlReaderInput::Fill() {
     added = source_->Read(window + keep, kBlockSize);
     bytes_read_ += static_cast<std::int64_t>(added);
   }
-  end = window + keep + added;
+  end_ = window + keep + added;
   window[keep + added] = '\0';
   if (added == 0) at_end_ = true;
   return added != 0;
@@ -55,14 +55,14 @@ void XmlReaderInput::SwitchToLatin1() {
   if (latin1_ || !source_) return;
   latin1_ = true;
   raw_.reset(new char[kBlockSize]);
-  std::size_t size = static_cast<std::size_t>(end - cur);
+  std::size_t size = static_cast<std::size_t>(end_ - cur_);
   std::unique_ptr<char[]> pending(new char[size ? size : 1]);
-  std::memcpy(pending.get(), cur, size);
+  std::memcpy(pending.get(), cur_, size);
   char* window = buffer_.get();
-  base_ += cur - window_start_;
-  cur = window_start_ = window;
-  end = window + Latin1ToUtf8(pending.get(), size, window);
-  buffer_[static_cast<std::size_t>(end - window)] = '\0';
+  base_ += cur_ - window_start_;
+  cur_ = window_start_ = window;
+  end_ = window + Latin1ToUtf8(pending.get(), size, window);
+  buffer_[static_cast<std::size_t>(end_ - window)] = '\0';
 }
 
 std::size_t XmlReaderInput::Latin1ToUtf8(const char* in, std::size_t size, char* out) {

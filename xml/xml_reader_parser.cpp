@@ -1,7 +1,5 @@
 #include "xml/xml_reader_parser.h"
 
-#include <cstring>
-
 #include "base/exceptions.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_text_helpers.h"
@@ -71,27 +69,13 @@ void XmlParser::FailNameStart(int c) {
   FailHere("Name starts with invalid character " + std::to_string(c < 0 ? 0 : c));
 }
 
-bool XmlParser::SkipWhitespace() {
-  bool skipped = false;
+void XmlParser::SkipWhitespaceRun() {
   for (;;) {
     const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
-                               [&skipped](std::string_view) { skipped = true; });
-    if (c != '\n' && c != '\r') return skipped;
+                               [](std::string_view) {});
+    if (c != '\n' && c != '\r') return;
     in_->ConsumeLineBreak();
-    skipped = true;
   }
-}
-
-void XmlParser::RequireWhitespace() {
-  if (!IsWhitespace(Peek())) FailHere("Expected whitespace");
-  SkipWhitespace();
-}
-
-char XmlParser::ExpectQuote() {
-  const int quote = Peek();
-  if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
-  Advance();
-  return static_cast<char>(quote);
 }
 
 void XmlParser::Expect(char c) {
@@ -100,8 +84,7 @@ void XmlParser::Expect(char c) {
 }
 
 void XmlParser::ExpectKeyword(std::string_view keyword) {
-  if (!in_->StartsWith(keyword)) FailHere("Expected \"" + std::string(keyword) + "\"");
-  Advance(keyword.size());
+  if (!in_->Consume(keyword)) FailHere("Expected \"" + std::string(keyword) + "\"");
 }
 
 void XmlParser::ReadName(std::string& out) {
@@ -114,12 +97,6 @@ void XmlParser::ReadName(std::string& out) {
 void XmlParser::ReadNameChars(std::string& out) {
   in_->ScanRun([](unsigned char b) { return !kNameChar[b]; },
                [&out](std::string_view run) { out.append(run); });
-}
-
-std::string_view XmlParser::ReadNameView() {
-  name_.clear();
-  ReadNameChars(name_);
-  return name_;
 }
 
 void XmlParser::ReadQuotedLiteral(std::string& out) {
@@ -142,11 +119,9 @@ void XmlParser::ReadQuotedLiteral(std::string& out) {
 }
 
 void XmlParser::ParseStart() {
-  if (in_->Ensure(3) && std::memcmp(in_->cur, "\xEF\xBB\xBF", 3) == 0) {
-    in_->SkipWithoutPosition(3);
-  }
+  if (in_->StartsWith("\xEF\xBB\xBF")) in_->SkipWithoutPosition(3);
   // "<?xml-stylesheet" and the like are processing instructions.
-  if (in_->StartsWith("<?xml") && (!in_->Ensure(6) || !IsNameChar(in_->At(in_->cur + 5)))) {
+  if (in_->StartsWith("<?xml") && !IsNameChar(in_->PeekAt(5))) {
     ParseXmlDeclaration();
   }
 }

@@ -58,18 +58,39 @@ class XmlParser {
 
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
-  void Advance(std::size_t count = 1) { in_->cur += count; }
-  // True when whitespace was skipped.
-  bool SkipWhitespace();
-  void RequireWhitespace();
+  void Advance(std::size_t count = 1) { in_->Advance(count); }
+  // True when whitespace was skipped. A single space, as between
+  // attributes, is skipped here.
+  bool SkipWhitespace() {
+    const int c = Peek();
+    if (c == ' ') {
+      Advance();
+      if (!xml_classes::IsWhitespace(Peek())) return true;
+    } else if (!xml_classes::IsWhitespace(c)) {
+      return false;
+    }
+    SkipWhitespaceRun();
+    return true;
+  }
+  void SkipWhitespaceRun();
+  void RequireWhitespace() {
+    if (!SkipWhitespace()) FailHere("Expected whitespace");
+  }
   void Expect(char c);
   // Reads the opening quote of a literal and returns it.
-  char ExpectQuote();
+  char ExpectQuote() {
+    const int quote = Peek();
+    if (quote != '"' && quote != '\'') FailHere("Expected single or double quote");
+    Advance();
+    return static_cast<char>(quote);
+  }
   void ExpectKeyword(std::string_view keyword);
   void ReadName(std::string& out);  // fails unless a name starts here
   void ReadNameChars(std::string& out);
-  // The name at the cursor, held in name_ until the next name.
-  std::string_view ReadNameView();
+  // The name at the cursor, valid until the input is next read.
+  std::string_view ReadNameView() {
+    return in_->ScanView([](unsigned char b) { return !xml_classes::kNameChar[b]; }, name_);
+  }
   void ReadQuotedLiteral(std::string& out);
 
   // Start of the input and the XML declaration.
@@ -87,18 +108,14 @@ class XmlParser {
   void ParseContent();
   void EndOfInput();
   void ParseText();
-  // Scans the whitespace that starts a text inside the root: true when a
-  // tag or the end follows and it is dropped, else it is put into text_.
-  bool DropLeadingWhitespace();
+  // Skips the whitespace that starts a text; true when it is dropped, false
+  // when it was put into text_ as the text's start.
+  bool DropWhitespaceBeforeTag();
   void FlushText();
   void ParseMarkup();
   void ParseStartTag();
   // Reads one attribute, links it at tail and returns its own next link.
   Attribute** ParseAttribute(Node& element, Attribute** tail);
-  // Attributes of the common form, one space, name="value" with a plain
-  // value, wholly in the window: read without lookahead checks, up to the
-  // first that is not. Returns the link behind the last one read.
-  Attribute** ParsePlainAttributes(Node& element, Attribute** tail);
   // The interned name; fails for a name the element already has. The
   // cursor is just behind the name.
   Text InternAttributeName(const Node& element, std::string_view name_bytes) {
@@ -167,7 +184,24 @@ class XmlParser {
   void ParseContentReference();
   Reference ReadReference(std::string& out, XmlEntity*& entity, XmlTextPlace& place);
   void ReadCharacterReference(std::string& out);
-  void ReadAttributeValue(std::string& out, bool allow_lt);
+  // The value, valid until the input is next read. Most values are one run
+  // of plain bytes, read where they lie.
+  std::string_view ReadAttributeValue(bool allow_lt) {
+    const char quote = ExpectQuote();
+    const std::uint8_t stop = AttributeValueStop();
+    const std::string_view plain = in_->ScanView(
+        [stop](unsigned char b) { return (xml_classes::kScan[b] & stop) != 0; }, value_);
+    if (Peek() != static_cast<unsigned char>(quote)) {
+      return ReadAttributeValueFrom(plain, quote, allow_lt);
+    }
+    Advance();
+    return plain;
+  }
+  std::string_view ReadAttributeValueFrom(std::string_view plain, char quote, bool allow_lt);
+  std::uint8_t AttributeValueStop() const {
+    return (flags_ & xrfAllowSpecialCharsInAttributeValue) ? xml_classes::kAttrStop
+                                                           : xml_classes::kAttrStopStrict;
+  }
   void AppendStrictAttributeByte(std::string& out, char c);
   void EnterEntity(XmlEntity& entity, XmlTextPlace place);
   void LeaveEntity();
@@ -213,8 +247,8 @@ class XmlParser {
   std::string text_;
   XmlWhitespaceRuns leading_whitespace_;
   XmlTextPlace text_place_;
-  bool text_has_data_ = false;  // holds a byte other than whitespace, or a reference
-  bool skip_leading_whitespace_ = false;
+  bool text_has_data_ = false;    // holds a byte other than whitespace, or a reference
+  bool after_start_tag_ = false;  // nothing read yet since a start tag's '>'
 
   // Document type declaration.
   XmlDtdModel dtd_;

@@ -33,9 +33,8 @@ constexpr std::string_view kExpansionLimitMessage = "Entity expansion limit exce
 }  // namespace
 
 void XmlParser::ParseContentReference() {
-  skip_leading_whitespace_ = false;
+  after_start_tag_ = false;
   if (state_ != State::kInRoot) FailHere("Illegal at document level");
-  if (text_.empty() && !text_has_data_) text_place_ = Here();
   XmlEntity* entity = nullptr;
   XmlTextPlace place;
   Reference kind = ReadReference(text_, entity, place);
@@ -92,13 +91,18 @@ bool XmlParser::UndeclaredReferencesAllowed() const {
   return !standalone_ && has_external_subset_;
 }
 
-void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
-  const char quote = ExpectQuote();
-  XmlTextPlace start = Here();
-  out.clear();
+// The value from where its first run of plain bytes stops, at plain.size()
+// bytes after its start.
+std::string_view XmlParser::ReadAttributeValueFrom(std::string_view plain, char quote,
+                                                   bool allow_lt) {
+  std::string& out = value_;
+  if (plain.data() != out.data()) out.assign(plain);
   const std::size_t own_frames = frames_.size();
   const bool strict = !(flags_ & xrfAllowSpecialCharsInAttributeValue);
-  const std::uint8_t stop = strict ? kAttrStopStrict : kAttrStop;
+  const std::uint8_t stop = AttributeValueStop();
+  // The value's start: a value holds no line break that starts a line.
+  XmlTextPlace start = Here();
+  if (!InEntity()) start.pos -= static_cast<std::int64_t>(plain.size());
   for (;;) {
     const int next = in_->ScanRun([stop](unsigned char b) { return (kScan[b] & stop) != 0; },
                                   [&out](std::string_view run) { out.append(run); });
@@ -110,7 +114,7 @@ void XmlParser::ReadAttributeValue(std::string& out, bool allow_lt) {
     const char c = static_cast<char>(next);
     if (c == quote && frames_.size() == own_frames) {
       Advance();
-      return;
+      return out;
     }
     if (c == '&') {
       XmlEntity* entity = nullptr;

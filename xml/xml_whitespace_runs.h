@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace mf {
@@ -18,15 +17,7 @@ class XmlWhitespaceRuns {
   // Beyond this many runs the packed bytes are cheaper.
   static constexpr std::size_t kMaxRuns = 256;
 
-  // Bytes are spaces, TABs and LFs.
-  void Add(std::string_view bytes) {
-    while (!bytes.empty()) {
-      std::size_t same = bytes.find_first_not_of(bytes.front());
-      if (same == std::string_view::npos) same = bytes.size();
-      Add(bytes.front(), same);
-      bytes.remove_prefix(same);
-    }
-  }
+  // byte is a space, a TAB or an LF.
   void Add(char byte, std::size_t count) {
     if (packed_count_ == 0) {
       if (!runs_.empty() && runs_.back().byte == byte) {

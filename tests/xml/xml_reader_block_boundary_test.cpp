@@ -1,5 +1,5 @@
-// The reader's fast paths scan what the window holds and fall back to a slow
-// path at its end. The same document must read the same however its bytes
+// The reader scans what its window holds and refills it at its end, where a
+// token may be cut. The same document must read the same however its bytes
 // arrive: each byte is put at the start of a refill in turn, the bytes are
 // handed over one at a time, and the content is read from an entity's text.
 #include <gtest/gtest.h>

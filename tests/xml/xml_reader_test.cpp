@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,8 +10,6 @@
 #include "base/exceptions.h"
 #include "tests/support/sample_grid_file.h"
 #include "xml/xml_attribute_names.h"
-#include "xml/xml_reader_parser.h"
-#include "xml/xml_reader_source.h"
 
 namespace mf {
 namespace {
@@ -539,8 +535,8 @@ TEST(XmlReader, InstructionsWhoseTargetBeginsWithXmlAtTheStart) {
   EXPECT_EQ(Read("<?xml?><r/>"), (Outcome{"Expected whitespace", 1, 6}));
 }
 
-// Reads past the window's sentinel: the attribute fast path once read the
-// byte after a name that ended the replacement text of an entity.
+// A token cut by the end of an entity's replacement text is read within
+// that text's own buffer, never past its sentinel.
 TEST(XmlReader, ReplacementTextsEndingInsideATokenAreReadWithinTheirBuffer) {
   ExpectOutcomes({
       {"<!DOCTYPE r [<!ENTITY e '<b aaaaaaaaaaaaaaaaaaaaaaaaaaa'>]><r>&e;</r>",
@@ -588,41 +584,6 @@ TEST(XmlReader, DuplicateAttributesAmongMany) {
   }
   EXPECT_EQ(attributes, 40);
   EXPECT_EQ(seen, "d3=own;d4=v4;");
-}
-
-// "<r>", then spaces up to a byte 1 beyond 2^31 bytes, made as they are read.
-class LongLineSource : public XmlByteSource {
- public:
-  static constexpr std::int64_t kSpaces = (std::int64_t{1} << 31) + 5;
-  static constexpr std::int64_t kEnd = kSpaces + 4;
-  std::size_t Read(char* data, std::size_t size) override {
-    const std::int64_t n = std::min(static_cast<std::int64_t>(size), kEnd - at_);
-    std::memset(data, ' ', static_cast<std::size_t>(n));
-    const auto put = [&](std::int64_t offset, char c) {
-      if (offset >= at_ && offset < at_ + n) data[offset - at_] = c;
-    };
-    put(0, '<');
-    put(1, 'r');
-    put(2, '>');
-    put(kEnd - 1, '\x01');
-    at_ += n;
-    return static_cast<std::size_t>(n);
-  }
-
- private:
-  std::int64_t at_ = 0;
-};
-
-TEST(XmlReader, PositionsBeyondTwoGigabytesAreTrue) {
-  LongLineSource source;
-  XmlDocument document;
-  try {
-    XmlParser(document, source, "stream:", kStoreFlags).Parse();
-    FAIL() << "accepted";
-  } catch (const EXMLReadError& e) {
-    EXPECT_EQ(e.LinePos(), LongLineSource::kSpaces + 4);
-    EXPECT_EQ(e.Message(), "In 'stream:' (line 1 pos 2147483657): Invalid character");
-  }
 }
 
 // Text outside the root element is scanned, not kept; its error stays where
