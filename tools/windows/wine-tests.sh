@@ -29,4 +29,12 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$jobs" || status=$?
 python3 "$root/tools/windows/skipped.py" "$build/Testing/Temporary/LastTest.log"
+# Wine now and then fails to start a program at all (no output, in a few
+# hundredths of a second): the failed tests run once more, named here, and
+# fail the run if they fail again.
+if [ $status -ne 0 ]; then
+  echo "== the failed tests once more"
+  status=0
+  ctest --test-dir "$build" --output-on-failure --rerun-failed || status=$?
+fi
 exit $status
