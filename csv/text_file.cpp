@@ -10,16 +10,15 @@ namespace mf {
 
 void TTextFile::Rewrite() {
   if (io_code_ != 0) return;
-  file_.Close();
   buffered_ = 0;
-  if (platform::OsError error = platform::File::CreateForWriting(name_, file_)) {
+  if (platform::OsError error = file_.Open(name_, platform::FileReplacement::Rules::kOverwrite)) {
     io_code_ = platform::IoCodeFromCreateError(error);
   }
 }
 
 bool TTextFile::CanWrite() {
   if (io_code_ != 0) return false;
-  if (!file_.IsOpen()) {
+  if (!file_.Output().IsOpen()) {
     io_code_ = kIoFileNotOpenForOutput;
     return false;
   }
@@ -42,20 +41,22 @@ void TTextFile::WriteLn() {
 }
 
 void TTextFile::FlushBuffer() {
-  platform::IoResult result = file_.Write(buffer_, buffered_);
+  platform::IoResult result = file_.Output().Write(buffer_, buffered_);
   if (result.error != 0 || result.bytes != buffered_) io_code_ = kIoDiskFull;
   buffered_ = 0;
 }
 
 void TTextFile::Close() {
   if (io_code_ != 0) return;
-  if (!file_.IsOpen()) {
+  if (!file_.Output().IsOpen()) {
     io_code_ = kIoFileNotOpen;
     return;
   }
   if (buffered_ > 0) FlushBuffer();
-  platform::OsError error = file_.Close();
-  if (io_code_ == 0 && error != 0) io_code_ = platform::IoCodeFromOsError(error);
+  if (io_code_ != 0) return;
+  platform::OsError error = file_.Flush();
+  if (error == 0) error = file_.PutInPlace();
+  if (error != 0) io_code_ = platform::IoCodeFromOsError(error);
 }
 
 int TTextFile::IOResult() {

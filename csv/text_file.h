@@ -1,12 +1,14 @@
 // A text file written through a 256-byte buffer, with a pending I/O code:
 // once an operation fails, later ones do nothing until the code is checked.
+// The file is written as platform::FileReplacement writes, overwriting
+// rules: the old file stays whole until the new one is closed.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "base/platform/file.h"
+#include "base/platform/file_replacement.h"
 
 namespace mf {
 
@@ -17,14 +19,14 @@ class TTextFile {
   // A closed file with an empty buffer and CR LF line ends.
   // cppcheck-suppress uninitMemberVar ; only the buffered_ first bytes are read
   explicit TTextFile(std::string name) : name_(std::move(name)) {}
-  // Releases the file without writing the buffer.
+  // Releases the file without writing the buffer; the old one stays.
   ~TTextFile() = default;
 
-  // Creates the file or truncates it, for writing.
+  // Opens the file for writing.
   void Rewrite();
   void Write(std::string_view text);
   void WriteLn();
-  // Writes out the buffer, then releases the file.
+  // Writes out the buffer, then puts the file in place.
   void Close();
 
   // The pending I/O code, cleared by reading it.
@@ -35,7 +37,7 @@ class TTextFile {
   void FlushBuffer();
 
   std::string name_;
-  platform::File file_;
+  platform::FileReplacement file_;
   char buffer_[kBufferSize];
   std::size_t buffered_ = 0;
   int io_code_ = 0;

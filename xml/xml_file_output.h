@@ -8,15 +8,13 @@
 
 namespace mf {
 
-// Writes the document completely to a new file in the same folder, held
-// from its creation, flushes it to the device and puts it in place of
-// file_name in one rename while still held. On failure the previous file
-// is left as it was and the new file is removed; the new files that killed
-// saves of the same target left are removed first. A character device
-// under the name (directly or through a link) is written into, never
-// replaced; a block device is refused. EFCreateError "Unable to create
-// file "%s"" when the file cannot be created or put in place; EWriteError
-// "Unable to write file "%s"" when its bytes cannot be written.
+// Writes the document in place of file_name as platform::FileReplacement
+// does (a new file renamed over the name; a character device written into;
+// a block device or a folder refused); on failure the previous file is
+// left as it was. EFCreateError "Unable to create file "%s"" when the file
+// cannot be created or put in place; EWriteError "Unable to write file
+// "%s"" when its bytes cannot be written. Once the new file is in place,
+// nothing more is reported.
 void WriteXMLFile(const XmlDocument& document, const std::string& file_name, TXMLWriterFlags flags,
                   XmlContent content = XmlContent::Any);
 

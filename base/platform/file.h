@@ -43,10 +43,28 @@ class File {
   // Creates a file that must not exist yet, for writing. A file created
   // but not taken (its lock refused) is removed again.
   static OsError CreateNew(const std::string& name, File& out);
-  // The save's temporary file: CreateNew, held so that no other open for
-  // writing or removal succeeds, with the right to be renamed while held.
-  // On Windows the system also removes it when the process dies first.
+  // A new file written in place of a target: CreateNew, held so that no
+  // other open for writing or removal succeeds, with the right to be
+  // renamed while held.
   static OsError CreateTemporary(const std::string& name, File& out);
+
+  // What a name leads to, decided on the object opened: kFile a file under
+  // its own name, kDevice a character device (links followed), kOther a
+  // FIFO or socket, kNothing no entry or a link to anything else.
+  enum class Found { kNothing, kFile, kDevice, kOther };
+  // Opens what the name leads to now, without access to its bytes and
+  // without waiting. A folder and a block device are refused here. With
+  // system_limit, a name past the system's path limit is refused as the
+  // other opens by name refuse it.
+  static OsError OpenTarget(const std::string& name, bool system_limit, File& out, Found& found);
+  // Opens for writing the very object this handle from OpenTarget holds,
+  // taken as CreateForWriting takes a file, not truncated; name is the one
+  // it was opened by.
+  OsError ReopenForWriting(const std::string& name, File& out) const;
+  // Gives this file what of old's permissions the user may set: the mode
+  // and group, or on Windows the attributes and an access list of its own.
+  void KeepAccessOf(const File& old);
+  OsError Truncate();
   // Puts this file, made by CreateTemporary under own_name, in place of
   // target in one step while it is still held; an existing target is
   // replaced, unless it is read-only on Windows (access denied, as Windows
@@ -58,9 +76,10 @@ class File {
   bool IsOpen() const noexcept;
   // Reads up to size bytes; 0 bytes without error means end of file.
   IoResult Read(void* data, std::size_t size);
-  // Writes all size bytes unless an error stops it. The program's Write is
-  // WriteDirect; it has an object file of its own, so that a test build can
-  // link a wrapper in its place (a failing disk, a kill at a given write).
+  // Writes all size bytes unless an error stops it. The program's Write and
+  // Close are WriteDirect and CloseDirect; they have an object file of their
+  // own, so that a test build can link wrappers in their place (a failing
+  // disk, a kill at a given write).
   IoResult Write(const void* data, std::size_t size);
   // The operating system's write.
   IoResult WriteDirect(const void* data, std::size_t size);
@@ -68,6 +87,7 @@ class File {
   OsError Sync();
   // Releases the file; a closed file stays closed.
   OsError Close();
+  OsError CloseDirect();
 
  private:
   // Opens and takes files; each platform's implementation defines it.

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "base/platform/file_lock_posix.h"
+#include "base/platform/file_calls_posix.h"
 
 namespace mf::platform {
 namespace {
@@ -21,13 +21,13 @@ OsError RefusedKind(mode_t mode) {
   return S_ISDIR(mode) ? EISDIR : EACCES;
 }
 
+// O_NONBLOCK: opening a FIFO never waits for its other end.
 int OpenNoWait(const char* name, int flags) {
-  int fd;
-  do {
-    // O_NONBLOCK: opening a FIFO never waits for its other end.
-    fd = ::open(name, flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return OpenDescriptor(name, flags | O_NONBLOCK);
+}
+
+bool SameObject(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 int Descriptor(std::intptr_t handle) {
@@ -64,7 +64,47 @@ struct File::Opener {
   static bool StillNamed(const std::string& name, const File& file) {
     struct stat named, held;
     return ::lstat(name.c_str(), &named) == 0 && ::fstat(Descriptor(file.handle_), &held) == 0 &&
-           named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+           SameObject(named, held);
+  }
+
+  // The name itself, and only behind a link a character device or a block
+  // device (refused): anything else a link leads to is replaced with it.
+  static OsError OpenTarget(const std::string& name, File& out, Found& found) {
+    found = Found::kNothing;
+    File file;
+    file.handle_ = OpenDescriptor(name.c_str(), O_PATH | O_NOFOLLOW);
+    if (file.handle_ < 0) return errno == ENOENT ? 0 : errno;
+    struct stat info;
+    if (::fstat(Descriptor(file.handle_), &info) != 0) return errno;
+    if (S_ISLNK(info.st_mode)) {
+      file = File();
+      file.handle_ = OpenDescriptor(name.c_str(), O_PATH);
+      if (file.handle_ < 0 || ::fstat(Descriptor(file.handle_), &info) != 0) return 0;
+      if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode)) return 0;
+    }
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (S_ISBLK(info.st_mode)) return EACCES;  // a disk is never written into
+    found = S_ISREG(info.st_mode)   ? Found::kFile
+            : S_ISCHR(info.st_mode) ? Found::kDevice
+                                    : Found::kOther;
+    out = std::move(file);
+    return 0;
+  }
+
+  // Through /proc the object itself is opened again, whatever its name
+  // has become. Without /proc the name is, and what it opens is kept only
+  // if it is the same object.
+  static OsError Reopen(const File& target, const std::string& name, File& out) {
+    const std::string own = "/proc/self/fd/" + std::to_string(target.handle_);
+    int fd = OpenNoWait(own.c_str(), O_WRONLY);
+    if (fd < 0 && errno == ENOENT) fd = OpenNoWait(name.c_str(), O_WRONLY);
+    if (fd < 0) return errno == ENXIO ? EACCES : errno;
+    File file;
+    file.handle_ = fd;
+    struct stat held, opened;
+    if (::fstat(Descriptor(target.handle_), &held) != 0 || ::fstat(fd, &opened) != 0) return errno;
+    if (!SameObject(held, opened)) return EACCES;
+    return Take(std::exchange(file.handle_, kNoHandle), LOCK_EX, false, out);
   }
 
   static OsError Take(int fd, int lock, bool truncate, File& out) {
@@ -107,6 +147,32 @@ OsError File::CreateTemporary(const std::string& name, File& out) {
     return kNameTaken;
   }
   return created.lock_refused ? kNameTaken : created.error;
+}
+
+OsError File::OpenTarget(const std::string& name, bool, File& out, Found& found) {
+  return Opener::OpenTarget(name, out, found);
+}
+
+OsError File::ReopenForWriting(const std::string& name, File& out) const {
+  return handle_ < 0 ? EBADF : Opener::Reopen(*this, name, out);
+}
+
+// Permission bits only; the group first, since a change of group may clear
+// mode bits. A group the user is not in is not set.
+void File::KeepAccessOf(const File& old) {
+  struct stat info;
+  if (handle_ < 0 || old.handle_ < 0 || ::fstat(Descriptor(old.handle_), &info) != 0) return;
+  if (::fchown(Descriptor(handle_), static_cast<uid_t>(-1), info.st_gid) != 0) {
+    // the user's own group stays
+  }
+  if (::fchmod(Descriptor(handle_), info.st_mode & 0777) != 0) {
+    // the usual mode stays
+  }
+}
+
+OsError File::Truncate() {
+  if (handle_ < 0) return EBADF;
+  return ::ftruncate(Descriptor(handle_), 0) == 0 ? 0 : errno;
 }
 
 // Renamed before it is closed: the lock keeps every sweep away from the
@@ -155,7 +221,7 @@ OsError File::Sync() {
   return ::fsync(Descriptor(handle_)) == 0 ? 0 : errno;
 }
 
-OsError File::Close() {
+OsError File::CloseDirect() {
   if (handle_ < 0) return 0;
   const int fd = Descriptor(std::exchange(handle_, kNoHandle));
   // The descriptor is released even when close reports an error; never retry.

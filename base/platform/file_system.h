@@ -11,10 +11,6 @@ namespace mf::platform {
 // True when the name is an existing regular file or device (not a folder,
 // FIFO or socket).
 bool FileExists(const std::string& name);
-// What a name is for a save, links followed: a character device is written
-// into, a block device refused, anything else replaced like a file.
-enum class SaveTarget { kFile, kCharacterDevice, kBlockDevice };
-SaveTarget SaveTargetOf(const std::string& name);
 OsError RemoveFile(const std::string& name);
 // The names of the regular files of a folder ("" for the working folder),
 // without the folder; links, folders, devices, FIFOs and sockets are left

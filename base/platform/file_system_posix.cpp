@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "base/platform/file_lock_posix.h"
+#include "base/platform/file_calls_posix.h"
 
 namespace mf::platform {
 
@@ -17,13 +17,6 @@ bool FileExists(const std::string& name) {
   struct stat info;
   return ::stat(name.c_str(), &info) == 0 &&
          (S_ISREG(info.st_mode) || S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode));
-}
-
-SaveTarget SaveTargetOf(const std::string& name) {
-  struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return SaveTarget::kFile;
-  if (S_ISCHR(info.st_mode)) return SaveTarget::kCharacterDevice;
-  return S_ISBLK(info.st_mode) ? SaveTarget::kBlockDevice : SaveTarget::kFile;
 }
 
 // The entry's type comes with the listing on most file systems, so names

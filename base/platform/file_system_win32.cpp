@@ -92,11 +92,6 @@ bool FileExists(const std::string& name) {
   return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
-// Device names are no files (above): nothing is written into one.
-SaveTarget SaveTargetOf(const std::string&) {
-  return SaveTarget::kFile;
-}
-
 // Through the long form where needed: the save's temporary files may pass
 // the path limit while their folder fits. Links and other reparse points
 // are left out as far as the listing shows them (Wine's does not).

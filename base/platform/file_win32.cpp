@@ -214,7 +214,7 @@ OsError File::Sync() {
   return FlushFileBuffers(Native(handle_)) ? 0 : static_cast<OsError>(GetLastError());
 }
 
-OsError File::Close() {
+OsError File::CloseDirect() {
   if (handle_ == kNoHandle) return 0;
   HANDLE handle = Native(std::exchange(handle_, kNoHandle));
   // The handle is released even when CloseHandle reports an error; never retry.

@@ -1,6 +1,7 @@
-// Test programs' File::Write: the operating system's write, unless a test
-// installs a hook to count writes or make them fail part-way. Linking the
-// target mf::test_write_hook puts it in place of the program's File::Write.
+// Test programs' File::Write and File::Close: the operating system's, unless
+// a test installs a hook to count writes or make them fail part-way.
+// Linking the target mf::test_write_hook puts them in place of the
+// program's own.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +15,9 @@ namespace mf::platform {
 // system's write (File::WriteDirect).
 using WriteHook = std::function<IoResult(File& file, const void* data, std::size_t size)>;
 void SetWriteHook(WriteHook hook);
+// Replaces every File::Close of an open file; an empty hook restores
+// File::CloseDirect, which the hook calls to release the file.
+using CloseHook = std::function<OsError(File& file)>;
+void SetCloseHook(CloseHook hook);
 
 }  // namespace mf::platform

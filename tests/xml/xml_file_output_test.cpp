@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
@@ -27,12 +28,13 @@
 
 #include "base/exceptions.h"
 #include "base/platform/file.h"
+#include "base/platform/temporary_names.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/write_hook.h"
 #ifndef _WIN32
-#include "tests/support/lock_hook_posix.h"
+#include "tests/support/file_calls_hook_posix.h"
 #endif
 #include "xml/xml_config.h"
-#include "xml/xml_temporary_names.h"
 
 namespace mf {
 namespace {
@@ -42,13 +44,17 @@ using testing_files::TestFolder;
 using testing_files::WriteBytes;
 
 #ifndef _WIN32
-// Kills the calling process at its next open of any file.
-bool ForbidOpens() {
+// Kills the calling process at its next open of a file for writing (or
+// creating or truncating it); opens that touch no bytes pass.
+bool ForbidOpensForWriting() {
 #if defined(__x86_64__)
+  constexpr unsigned kWriting = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 3, 0),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kWriting, 3, 2),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_open, 2, 0),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_creat, 1, 0),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
@@ -104,23 +110,25 @@ TEST(XmlFileOutput, StaleTemporariesOfTheTargetAreRemovedUnlessHeld) {
   std::sort(kept.begin(), kept.end());
 #endif
 
-  EXPECT_EQ(RemoveStaleTemporaries(folder.File("Grille.XML")), 2);
+  EXPECT_EQ(platform::RemoveStaleTemporaries(folder.File("Grille.XML")), 2);
   EXPECT_EQ(folder.Names(), kept);
   EXPECT_EQ(ReadBytes(elsewhere), "another folder's file");
 }
 
-class XmlFileOutputLocks : public ::testing::Test {
+class XmlFileOutputHooks : public ::testing::Test {
  protected:
-#ifndef _WIN32
   void TearDown() override {
+    platform::SetCloseHook(nullptr);
+#ifndef _WIN32
     platform::SetLockHook(nullptr);
-  }
+    platform::SetOpenHook(nullptr);
 #endif
+  }
 };
 
 // As on a network file system without a lock service: the save fails, and
 // neither its temporary files nor the old file are touched.
-TEST_F(XmlFileOutputLocks, ASaveWhoseLockFailsLeavesNoFileBehind) {
+TEST_F(XmlFileOutputHooks, ASaveWhoseLockFailsLeavesNoFileBehind) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows opens take share modes, not advisory locks";
 #else
@@ -162,10 +170,11 @@ TEST(XmlFileOutput, ADeviceIsWrittenIntoNeverReplaced) {
 #endif
 }
 
-// A block device, named directly or through a link, is refused before
-// anything is opened: the save runs in a child process that any open kills.
+// A block device, named directly or through a link, is refused without
+// being opened for writing: the save runs in a child process that any open
+// for writing kills.
 // The device number is one no driver has, so a wrong open reaches no disk.
-TEST(XmlFileOutput, ABlockDeviceIsRefusedWithoutBeingOpened) {
+TEST(XmlFileOutput, ABlockDeviceIsRefusedWithoutBeingOpenedForWriting) {
 #ifdef _WIN32
   GTEST_SKIP() << "device names are no files on Windows";
 #else
@@ -179,14 +188,14 @@ TEST(XmlFileOutput, ABlockDeviceIsRefusedWithoutBeingOpened) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      if (!ForbidOpens()) ::_exit(kNoFilter);
+      if (!ForbidOpensForWriting()) ::_exit(kNoFilter);
       ::_exit(FlushTo(name) == "Unable to create file \"" + name + "\"" ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFilter) GTEST_SKIP() << "no seccomp";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << name << (WIFSIGNALED(status) ? ": opened a file" : ": not refused as create");
+        << name << (WIFSIGNALED(status) ? ": opened for writing" : ": not refused as create");
     EXPECT_EQ(FlushTo(name), "Unable to create file \"" + name + "\"") << name;
   }
   struct stat info;
@@ -195,6 +204,103 @@ TEST(XmlFileOutput, ABlockDeviceIsRefusedWithoutBeingOpened) {
   EXPECT_EQ(info.st_rdev, unused);
   EXPECT_TRUE(std::filesystem::is_symlink(folder.File("Grille.XML")));
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Grille.XML", "disk"}));
+#endif
+}
+
+// The name is swapped for a link to a file elsewhere or to a block device
+// right after one of the save's opens of it (the first looks at the name
+// itself, the second follows its link to /dev/null): neither is ever
+// opened for writing, whatever the save then does.
+TEST_F(XmlFileOutputHooks, ANameSwappedAfterItIsOpenedLeadsNoWriteElsewhere) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need a privilege on Windows";
+#else
+  TestFolder folder;
+  testing_files::ScratchFolder elsewhere_folder("swap-" + std::to_string(::getpid()));
+  const std::string name = folder.File("Grille.XML");
+  const std::string disk = folder.File("disk");
+  const std::string elsewhere = elsewhere_folder.File("private.txt");
+  const dev_t unused = makedev(4093, 9);
+  if (::mknod(disk.c_str(), S_IFBLK | 0600, unused) != 0) GTEST_SKIP() << "no device nodes here";
+  WriteBytes(elsewhere, "someone else's file");
+  struct stat victim;
+  ASSERT_EQ(::stat(elsewhere.c_str(), &victim), 0);
+  auto watched = [&](const struct stat& info) {
+    return (info.st_dev == victim.st_dev && info.st_ino == victim.st_ino) ||
+           (S_ISBLK(info.st_mode) && info.st_rdev == unused);
+  };
+  for (const std::string& swapped_in : {elsewhere, disk}) {
+    for (int swap_after_open : {1, 2}) {
+      std::filesystem::remove(name);
+      std::filesystem::create_symlink("/dev/null", name);
+      int opens_of_name = 0;
+      std::vector<std::string> written;
+      platform::SetOpenHook([&](const char* opened, int flags) {
+        const bool writing = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+        struct stat info;
+        if (writing && ::stat(opened, &info) == 0 && watched(info)) written.emplace_back(opened);
+        const int fd = platform::OpenDirect(opened, flags);
+        if (writing && fd >= 0 && ::fstat(fd, &info) == 0 && watched(info)) {
+          written.emplace_back(opened);
+        }
+        if (opened == name && ++opens_of_name == swap_after_open) {
+          std::filesystem::create_symlink(swapped_in, folder.File("swap"));
+          std::filesystem::rename(folder.File("swap"), name);
+        }
+        return fd;
+      });
+      FlushTo(name);
+      platform::SetOpenHook(nullptr);
+      const std::string label = swapped_in + " after open " + std::to_string(swap_after_open);
+      EXPECT_GE(opens_of_name, swap_after_open) << label;
+      EXPECT_EQ(written, std::vector<std::string>{}) << label;
+      EXPECT_EQ(ReadBytes(elsewhere), "someone else's file") << label;
+    }
+  }
+  struct stat info;
+  ASSERT_EQ(::stat(disk.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISBLK(info.st_mode) && info.st_rdev == unused);
+#endif
+}
+
+// The new file takes the old one's permission bits; a new name gets the
+// usual mode under the umask.
+TEST(XmlFileOutput, TheOldFilesPermissionsAreKept) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the Windows suite checks the attributes and access list kept";
+#else
+  TestFolder folder;
+  const std::string name = folder.File("Grille.XML");
+  auto mode_of = [&] { return static_cast<int>(std::filesystem::status(name).permissions()); };
+  const mode_t old_umask = ::umask(022);
+  EXPECT_EQ(FlushTo(name), "");
+  EXPECT_EQ(mode_of(), 0644);
+  for (mode_t mode : {0600, 0640, 0444, 0604}) {
+    ASSERT_EQ(::chmod(name.c_str(), mode), 0);
+    EXPECT_EQ(FlushTo(name), "") << std::oct << mode;
+    EXPECT_EQ(mode_of(), static_cast<int>(mode)) << std::oct << mode;
+    EXPECT_EQ(ReadBytes(name), kExpected);
+  }
+  ::umask(old_umask);
+#endif
+}
+
+// Once the new file is in place the save has succeeded: a failing close
+// then is not reported.
+TEST_F(XmlFileOutputHooks, AFailingCloseAfterTheFileIsInPlaceIsNoFailure) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the close hook is tested on Linux";
+#else
+  TestFolder folder;
+  const std::string name = folder.File("Grille.XML");
+  WriteBytes(name, "old");
+  platform::SetCloseHook([](platform::File& file) {
+    file.CloseDirect();
+    return EIO;
+  });
+  EXPECT_EQ(FlushTo(name), "");
+  EXPECT_EQ(ReadBytes(name), kExpected);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"Grille.XML"});
 #endif
 }
 
@@ -223,7 +329,7 @@ TEST(XmlFileOutput, ALinkIsWrittenThroughOnlyToACharacterDevice) {
 
 // A sweep of another process may hold a new temporary file before its
 // creator locks it: the creator tries another name.
-TEST_F(XmlFileOutputLocks, ATemporaryFileTakenByASweepIsGivenUpForAnotherName) {
+TEST_F(XmlFileOutputHooks, ATemporaryFileTakenByASweepIsGivenUpForAnotherName) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows creates and holds a file in one call";
 #else
@@ -244,7 +350,7 @@ TEST_F(XmlFileOutputLocks, ATemporaryFileTakenByASweepIsGivenUpForAnotherName) {
 // A sweep of another process may also take a new temporary file, remove it
 // and let it go, all before its creator locks it: the creator must not
 // write into a file that no longer has a name, and tries another one.
-TEST_F(XmlFileOutputLocks, ATemporaryFileRemovedByASweepBeforeItsLockIsGivenUp) {
+TEST_F(XmlFileOutputHooks, ATemporaryFileRemovedByASweepBeforeItsLockIsGivenUp) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows creates and holds a file in one call";
 #else

@@ -1,16 +1,18 @@
-#include "xml/xml_temporary_names.h"
+#include "base/platform/temporary_names.h"
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "base/platform/file_system.h"
-#include "xml/xml_text_helpers.h"
 
-namespace mf {
+namespace mf::platform {
 namespace {
 
 constexpr std::string_view kInfix = ".~";
 constexpr std::string_view kSuffix = ".tmp";
+// Removals tried per sweep; a killed save leaves one file.
+constexpr std::size_t kTriesPerSweep = 16;
 
 // True when name (without folder) is a temporary name of the target's
 // own name (without folder).
@@ -21,7 +23,7 @@ bool IsTemporaryNameOf(std::string_view target_name, std::string_view name) {
   if (name.substr(0, kInfix.size()) != kInfix || !name.ends_with(kSuffix)) return false;
   const std::string_view serial =
       name.substr(kInfix.size(), name.size() - kInfix.size() - kSuffix.size());
-  return std::all_of(serial.begin(), serial.end(), [](char c) { return text::IsAsciiDigit(c); });
+  return std::all_of(serial.begin(), serial.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -31,14 +33,19 @@ std::string TemporaryNameOf(const std::string& target, unsigned serial) {
 }
 
 int RemoveStaleTemporaries(const std::string& target) {
-  const std::string folder = platform::DirectoryPart(target);
+  static std::size_t start = 0;
+  const std::string folder = DirectoryPart(target);
   const std::string_view target_name = std::string_view(target).substr(folder.size());
+  std::vector<std::string> names = RegularFileNamesInFolder(folder);
+  std::erase_if(names,
+                [&](const std::string& name) { return !IsTemporaryNameOf(target_name, name); });
+  const std::size_t tries = std::min(names.size(), kTriesPerSweep);
   int removed = 0;
-  for (const std::string& name : platform::RegularFileNamesInFolder(folder)) {
-    if (!IsTemporaryNameOf(target_name, name)) continue;
-    if (platform::RemoveOwnFileUnlessHeld(folder + name) == 0) ++removed;
+  for (std::size_t i = 0; i < tries; ++i) {
+    if (RemoveOwnFileUnlessHeld(folder + names[(start + i) % names.size()]) == 0) ++removed;
   }
+  start += tries;
   return removed;
 }
 
-}  // namespace mf
+}  // namespace mf::platform

@@ -1,5 +1,6 @@
-#include "base/platform/file_lock_posix.h"
+#include "base/platform/file_calls_posix.h"
 
+#include <fcntl.h>
 #include <sys/file.h>
 
 #include <cerrno>
@@ -13,6 +14,14 @@ OsError LockDescriptor(int fd, int operation) {
     return errno == EWOULDBLOCK ? EACCES : errno;
   }
   return 0;
+}
+
+int OpenDescriptor(const char* name, int flags) {
+  int fd;
+  do {
+    fd = ::open(name, flags | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
 }  // namespace mf::platform
