@@ -104,7 +104,8 @@ struct File::Opener {
     struct stat held, opened;
     if (::fstat(Descriptor(target.handle_), &held) != 0 || ::fstat(fd, &opened) != 0) return errno;
     if (!SameObject(held, opened)) return EACCES;
-    return Take(std::exchange(file.handle_, kNoHandle), LOCK_EX, false, out);
+    file.handle_ = kNoHandle;  // Take holds it now
+    return Take(fd, LOCK_EX, false, out);
   }
 
   static OsError Take(int fd, int lock, bool truncate, File& out) {

@@ -10,35 +10,6 @@
 namespace mf::platform {
 namespace {
 
-// The full path the system makes of a name. A reserved device name (CON,
-// NUL, COM1, ...) becomes a path in the device namespace \\.\ there.
-std::wstring FullPath(const std::wstring& name) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size =
-        GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (size == 0) return std::wstring();
-    if (size < full.size()) {
-      full.resize(size);
-      return full;
-    }
-    full.resize(size);
-  }
-}
-
-// A name in the device namespace, or in the \\?\ namespace other than a
-// drive or a share: a device, a pipe or the like.
-// Views, not strings: GCC 12 at -O3 takes the destruction of a string copy
-// here for a free of the literal (-Wfree-nonheap-object).
-bool IsDeviceNamespace(std::wstring_view path) {
-  if (path.starts_with(L"\\\\.\\")) return true;
-  if (!path.starts_with(L"\\\\?\\")) return false;
-  const std::wstring_view rest = path.substr(4);
-  const bool drive = rest.size() >= 2 && rest[1] == L':';
-  const bool share = rest.starts_with(L"UNC\\");
-  return !drive && !share;
-}
-
 // The path the system gives an open file or folder, in one form for both.
 std::wstring FinalPath(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
@@ -83,10 +54,8 @@ bool IsAtItsOwnPath(HANDLE file, const std::wstring& name) {
 // call that could open it. Names past the path limit count, as the save
 // writes them.
 bool FileExists(const std::string& name) {
-  std::wstring wide;
-  if (OwnFileName(name, wide) != 0) return false;
-  const std::wstring full = FullPath(wide);
-  if (full.empty() || IsDeviceNamespace(full)) return false;
+  std::wstring full;  // the full path, where a device name shows
+  if (OwnFileName(name, full) != 0 || IsDeviceNamespace(full)) return false;
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(full.c_str(), GetFileExInfoStandard, &data)) return false;
   return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;

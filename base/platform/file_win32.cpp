@@ -1,6 +1,8 @@
 #include "base/platform/file.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -100,48 +102,128 @@ OsError File::CreateNew(const std::string& name, File& out) {
   return Opener::Open(name, GENERIC_WRITE, CREATE_NEW, out);
 }
 
-// Marked for deletion at once after its creation, so that the system
-// removes it when its last handle is closed, the program's death included;
-// a system that refuses the mark gets a plain file, which the next save's
-// sweep removes. The sweep, which shares nothing, cannot open it while it
-// is held; the delete sharing lets PutInPlaceOf reopen it for the rename.
+// The sweep, which shares nothing, cannot open it while it is held; the
+// delete sharing lets PutInPlaceOf reopen it for the rename. A file that a
+// killed save left is removed by the next save's sweep, as on POSIX: a
+// delete-on-close mark would not survive a power loss, the sweep does.
 OsError File::CreateTemporary(const std::string& name, File& out) {
   std::wstring wide;
   if (const int error = OwnFileName(name, wide)) return error;
-  HANDLE handle =
-      CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE | WRITE_DAC,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
-  SetDeletePending(handle, true);
   Opener::Take(handle, out);
   return 0;
+}
+
+// Device names are no files: one is written into by name, never opened
+// before. Otherwise only the attributes and the access list are opened,
+// sharing everything.
+OsError File::OpenTarget(const std::string& name, bool system_limit, File& out, Found& found) {
+  found = Found::kNothing;
+  std::wstring wide;
+  if (const int error = system_limit ? SystemName(name, wide) : OwnFileName(name, wide)) {
+    return error;
+  }
+  std::wstring full;
+  if (FullPath(wide, full) == 0 && IsDeviceNamespace(full)) {
+    found = Found::kDevice;
+    return 0;
+  }
+  HANDLE handle = CreateFileW(wide.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // Whether a file the user may not look at can be replaced, the rename says.
+    return error == ERROR_FILE_NOT_FOUND || !system_limit ? 0 : static_cast<OsError>(error);
+  }
+  Opener::Take(handle, out);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return static_cast<OsError>(GetLastError());
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_ACCESS_DENIED;
+  found = Found::kFile;
+  return 0;
+}
+
+// The very file opened again where there is one, else the device by name.
+OsError File::ReopenForWriting(const std::string& name, File& out) const {
+  if (handle_ == kNoHandle) return Opener::Open(name, GENERIC_WRITE, OPEN_EXISTING, out);
+  HANDLE handle = ReOpenFile(Native(handle_), GENERIC_WRITE, FILE_SHARE_READ, 0);
+  if (handle == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
+  Opener::Take(handle, out);
+  return 0;
+}
+
+// What Windows' own ReplaceFile keeps: the attributes a user sets (hidden,
+// system, archive, not indexed), the creation time, and an access list the
+// file has of its own; an inherited one the new file inherits anyway.
+void File::KeepAccessOf(const File& old) {
+  FILE_BASIC_INFO basic{};
+  if (handle_ == kNoHandle || old.handle_ == kNoHandle ||
+      !GetFileInformationByHandleEx(Native(old.handle_), FileBasicInfo, &basic, sizeof basic)) {
+    return;
+  }
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO kept{};  // times of 0 are left as they are
+  kept.CreationTime = basic.CreationTime;
+  kept.FileAttributes = basic.FileAttributes & kKept;  // 0 leaves them too
+  SetFileInformationByHandle(Native(handle_), FileBasicInfo, &kept, sizeof kept);
+  PACL list = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(Native(old.handle_), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                      nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  if (GetSecurityDescriptorControl(descriptor, &control, &revision) &&
+      (control & SE_DACL_PROTECTED) != 0) {
+    SetSecurityInfo(Native(handle_), SE_FILE_OBJECT,
+                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                    nullptr, list, nullptr);
+  }
+  LocalFree(descriptor);
+}
+
+OsError File::Truncate() {
+  if (handle_ == kNoHandle) return ERROR_INVALID_HANDLE;
+  const LARGE_INTEGER start{};
+  if (SetFilePointerEx(Native(handle_), start, nullptr, FILE_BEGIN) &&
+      SetEndOfFile(Native(handle_))) {
+    return 0;
+  }
+  return static_cast<OsError>(GetLastError());
 }
 
 // Replaces the target by the file of an open handle. Windows refuses to
 // replace a file that another process holds open, such as a load, or
 // another instance's save in the moment it puts its own file in place:
-// that is retried for up to a second.
+// that is retried for up to a second by the clock.
 bool RenameOverHeldFile(HANDLE handle, const std::wstring& target) {
-  constexpr int kAttempts = 100;
-  for (int attempt = 1;; ++attempt) {
+  constexpr ULONGLONG kWait = 1000;
+  constexpr DWORD kPause = 10;
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
     if (RenameOpenFile(handle, target)) return true;
     const DWORD error = GetLastError();
     if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
-        attempt == kAttempts) {
+        GetTickCount64() - start + kPause > kWait) {
+      SetLastError(error);
       return false;
     }
-    Sleep(10);
+    Sleep(kPause);
   }
 }
 
-// The mark is cleared before the rename, since a death between the two
-// must not remove the new file once it has replaced the old one. The file
-// is renamed through a handle that may only delete it, which lets others
-// read the file it becomes, and replace it, until it is released; any open
-// handle keeps the sweep of leftovers, which shares nothing, away. A
-// read-only target is refused as Windows refuses it, also where Wine would
-// replace it, and a folder at once. The target may pass the path limit, as
-// the load reads it.
+// The file is renamed through a handle that may only delete it, which lets
+// others read the file it becomes, and replace it, until it is released;
+// any open handle keeps the sweep of leftovers, which shares nothing, away.
+// A read-only target is refused as Windows refuses it, also where Wine
+// would replace it, and a folder at once. The target may pass the path
+// limit, as the load reads it.
 OsError File::PutInPlaceOf(const std::string&, const std::string& target) {
   if (handle_ == kNoHandle) return ERROR_INVALID_HANDLE;
   std::wstring wide;
@@ -151,19 +233,11 @@ OsError File::PutInPlaceOf(const std::string&, const std::string& target) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotReplaced) != 0) {
     return ERROR_ACCESS_DENIED;
   }
-  SetDeletePending(Native(handle_), false);
   HANDLE renaming = ReOpenFile(Native(handle_), DELETE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
-  if (renaming == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    SetDeletePending(Native(handle_), true);
-    return static_cast<OsError>(error);
-  }
+  if (renaming == INVALID_HANDLE_VALUE) return static_cast<OsError>(GetLastError());
   CloseHandle(Native(std::exchange(handle_, Stored(renaming))));
-  if (RenameOverHeldFile(renaming, wide)) return 0;
-  const DWORD error = GetLastError();
-  SetDeletePending(renaming, true);
-  return static_cast<OsError>(error);
+  return RenameOverHeldFile(renaming, wide) ? 0 : static_cast<OsError>(GetLastError());
 }
 
 // A file that refused the mark is removed by its name once released.

@@ -30,14 +30,38 @@ std::wstring ToWideShown(const std::string& text) {
   return out;
 }
 
+// The full path the system makes of a name. A reserved device name (CON,
+// NUL, COM1, ...) becomes a path in the device namespace \\.\ there.
+int FullPath(const std::wstring& name, std::wstring& out) {
+  out.assign(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFullPathNameW(name.c_str(), static_cast<DWORD>(out.size()), out.data(), nullptr);
+    if (size == 0) return static_cast<int>(GetLastError());
+    const bool fits = size < out.size();
+    out.resize(size);
+    if (fits) return 0;
+  }
+}
+
+// Views, not strings: GCC 12 at -O3 takes the destruction of a string copy
+// here for a free of the literal (-Wfree-nonheap-object).
+bool IsDeviceNamespace(std::wstring_view path) {
+  if (path.starts_with(L"\\\\.\\")) return true;
+  if (!path.starts_with(L"\\\\?\\")) return false;
+  const std::wstring_view rest = path.substr(4);
+  const bool drive = rest.size() >= 2 && rest[1] == L':';
+  const bool share = rest.starts_with(L"UNC\\");
+  return !drive && !share;
+}
+
 int SystemName(const std::string& name, std::wstring& out) {
   if (!ToWide(name, out)) return ERROR_INVALID_NAME;
   if (out.empty()) return ERROR_PATH_NOT_FOUND;
   if (out.rfind(L"\\\\?\\", 0) == 0) return 0;  // the explicit long-path form
-  // The size the full path needs, its terminating NUL included.
-  const DWORD size = GetFullPathNameW(out.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return static_cast<int>(GetLastError());
-  return size > MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : 0;
+  std::wstring full;
+  if (const int error = FullPath(out, full)) return error;
+  return full.size() >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : 0;
 }
 
 int OwnFileName(const std::string& name, std::wstring& out) {
@@ -53,12 +77,8 @@ int OwnFileName(const std::wstring& name, std::wstring& out) {
     out = name;
     return 0;
   }
-  std::wstring full(GetFullPathNameW(name.c_str(), 0, nullptr, nullptr), L'\0');
-  if (full.empty()) return static_cast<int>(GetLastError());
-  const DWORD size =
-      GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (size == 0 || size >= full.size()) return ERROR_FILENAME_EXCED_RANGE;
-  full.resize(size);
+  std::wstring full;
+  if (const int error = FullPath(name, full)) return error;
   if (full.size() < MAX_PATH) {
     out = std::move(full);
   } else if (full.rfind(L"\\\\", 0) == 0) {

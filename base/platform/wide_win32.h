@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace mf::platform {
 
@@ -10,6 +11,11 @@ namespace mf::platform {
 bool ToWide(const std::string& text, std::wstring& out);
 // The UTF-16 form of a text to show: bytes that are not UTF-8 become U+FFFD.
 std::wstring ToWideShown(const std::string& text);
+// The full path the system makes of a name: 0 or the error.
+int FullPath(const std::wstring& name, std::wstring& out);
+// A full path in the device namespace, or in the \\?\ namespace other than
+// a drive or a share: a device, a pipe or the like.
+bool IsDeviceNamespace(std::wstring_view path);
 // The UTF-16 name to hand to the Win32 API: 0, or ERROR_INVALID_NAME for a
 // name that is not UTF-8, or ERROR_FILENAME_EXCED_RANGE when the full path
 // is MAX_PATH characters or longer. The limit is the one of programs that

@@ -2,6 +2,8 @@
 // when the program dies part-way, over a read-only file, and beside links
 // of a leftover's name.
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
 
 #include <gtest/gtest.h>
 
@@ -201,9 +203,9 @@ TEST_F(Win32GridSave, AFullDiskFailsAsCreateAndKeepsTheOldFile) {
   }
 }
 
-// The program killed at a write of the save: the old file stays whole and
-// the system removes the temporary file.
-TEST_F(Win32GridSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
+// The program killed at a write of the save: the old file stays whole, and
+// the temporary file it leaves is removed by the next save.
+TEST_F(Win32GridSave, AKillDuringTheSaveLeavesTheOldFileAndTheNextSaveNothingElse) {
   const std::string name = dir_ + "\\Grille.XML";
   for (int killed_at_write : {1, 2, 5}) {
     WriteBytes(name, "old grid file");
@@ -219,8 +221,72 @@ TEST_F(Win32GridSave, AKillDuringTheSaveLeavesTheOldFileAndNothingElse) {
         ::testing::ExitedWithCode(9), "")
         << "killed at write " << killed_at_write;
     EXPECT_EQ(ReadBytes(name), "old grid file") << killed_at_write;
-    EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"}) << killed_at_write;
+    // Its own file is left; those of the saves killed before were removed.
+    EXPECT_EQ(Names(dir_).size(), 2u) << killed_at_write;
   }
+  SaveToFile(grid_, name);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"});
+}
+
+// The new file keeps what a user set on the old one: hidden, and an access
+// list of its own (here: the owner alone, nothing inherited).
+TEST_F(Win32GridSave, TheOldFilesAttributesAndOwnAccessListAreKept) {
+  const std::string name = dir_ + "\\Grille.XML";
+  const std::wstring wide = fs::path(name).wstring();
+  WriteBytes(name, "private grid file");
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  EXPLICIT_ACCESSW owner{};
+  BuildExplicitAccessWithNameW(&owner, const_cast<wchar_t*>(L"CURRENT_USER"), GENERIC_ALL,
+                               SET_ACCESS, NO_INHERITANCE);
+  PACL own_list = nullptr;
+  ASSERT_EQ(SetEntriesInAclW(1, &owner, nullptr, &own_list), static_cast<DWORD>(ERROR_SUCCESS));
+  const DWORD set =
+      SetNamedSecurityInfoW(const_cast<wchar_t*>(wide.c_str()), SE_FILE_OBJECT,
+                            DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                            nullptr, nullptr, own_list, nullptr);
+  LocalFree(own_list);
+  auto protected_entries = [&]() -> int {  // -1: inherited, or none to read
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &list, nullptr, &descriptor) != ERROR_SUCCESS) {
+      return -1;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    const bool own = GetSecurityDescriptorControl(descriptor, &control, &revision) &&
+                     (control & SE_DACL_PROTECTED) != 0 && list != nullptr;
+    const int entries = own ? list->AceCount : -1;
+    LocalFree(descriptor);
+    return entries;
+  };
+  const int before = protected_entries();
+  SaveToFile(grid_, name);
+  EXPECT_NE(ReadBytes(name).find("<cells cellcount="), std::string::npos);
+  EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  if (set != ERROR_SUCCESS || before != 1) {
+    GTEST_SKIP() << "this system keeps no access list of a file's own (" << set << ", " << before
+                 << "): the attributes were checked";
+  }
+  EXPECT_EQ(protected_entries(), 1);
+}
+
+// A target that another program holds without letting it be replaced is
+// waited for up to a second by the clock, then the save fails and the old
+// file stays. The time is printed, not checked: a loaded machine stretches
+// it.
+TEST_F(Win32GridSave, ATargetHeldByAnotherProgramIsWaitedForASecond) {
+  const std::string name = dir_ + "\\Grille.XML";
+  WriteBytes(name, "held grid file");
+  HANDLE holder = CreateFileW(fs::path(name).wstring().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const ULONGLONG start = GetTickCount64();
+  ExpectSaveFailsAsCreate(name);
+  std::printf("the save gave up after %llu ms\n", GetTickCount64() - start);
+  CloseHandle(holder);
+  EXPECT_EQ(ReadBytes(name), "held grid file");
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"Grille.XML"});
 }
 
 // A temporary file that a save left behind is removed by the next save of

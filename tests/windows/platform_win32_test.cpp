@@ -111,65 +111,40 @@ TEST_F(Win32Files, RealFailuresGiveTheirErrorsAndIoCodes) {
   WriteBytes(Name("exists.txt"), "e");
   const std::string too_long = Name(std::string(300 - dir_.string().size(), 'n'));
 
+  enum class Call { kCreate, kRead, kCreateNew, kRemove };
   const struct {
     const char* situation;
-    OsError (*call)(const std::string&);
+    Call call;
     std::string name;
     OsError error;
     int code;
   } cases[] = {
-      {"sharing violation",
-       [](const std::string& n) {
-         File f;
-         return File::CreateForWriting(n, f);
-       },
-       held, ERROR_SHARING_VIOLATION, 5},
-      {"reading a file held by a writer",
-       [](const std::string& n) {
-         File f;
-         return File::OpenForReading(n, f);
-       },
-       held, ERROR_SHARING_VIOLATION, 5},
-      {"deleting a file held open", platform::RemoveFile, held, ERROR_SHARING_VIOLATION, 5},
-      {"folder in the way",
-       [](const std::string& n) {
-         File f;
-         return File::CreateForWriting(n, f);
-       },
-       Name("folder"), ERROR_ACCESS_DENIED, 5},
-      {"path too long",
-       [](const std::string& n) {
-         File f;
-         return File::CreateForWriting(n, f);
-       },
-       too_long, ERROR_FILENAME_EXCED_RANGE, 3},
-      {"missing folder",
-       [](const std::string& n) {
-         File f;
-         return File::CreateForWriting(n, f);
-       },
-       Name("no-folder\\griddata.csv"), ERROR_PATH_NOT_FOUND, 3},
-      {"missing file",
-       [](const std::string& n) {
-         File f;
-         return File::OpenForReading(n, f);
-       },
-       Name("missing.txt"), ERROR_FILE_NOT_FOUND, 2},
-      {"name taken",
-       [](const std::string& n) {
-         File f;
-         return File::CreateNew(n, f);
-       },
-       Name("exists.txt"), platform::kNameTaken, 80},
-      {"name not UTF-8",
-       [](const std::string& n) {
-         File f;
-         return File::CreateForWriting(n, f);
-       },
-       Name("\xff.txt"), ERROR_INVALID_NAME, 123},
+      {"sharing violation", Call::kCreate, held, ERROR_SHARING_VIOLATION, 5},
+      {"reading a file held by a writer", Call::kRead, held, ERROR_SHARING_VIOLATION, 5},
+      {"deleting a file held open", Call::kRemove, held, ERROR_SHARING_VIOLATION, 5},
+      {"folder in the way", Call::kCreate, Name("folder"), ERROR_ACCESS_DENIED, 5},
+      {"path too long", Call::kCreate, too_long, ERROR_FILENAME_EXCED_RANGE, 3},
+      {"missing folder", Call::kCreate, Name("no-folder\\griddata.csv"), ERROR_PATH_NOT_FOUND, 3},
+      {"missing file", Call::kRead, Name("missing.txt"), ERROR_FILE_NOT_FOUND, 2},
+      {"name taken", Call::kCreateNew, Name("exists.txt"), platform::kNameTaken, 80},
+      {"name not UTF-8", Call::kCreate, Name("\xff.txt"), ERROR_INVALID_NAME, 123},
+  };
+  auto make = [](Call call, const std::string& name) {
+    File f;
+    switch (call) {
+      case Call::kCreate:
+        return File::CreateForWriting(name, f);
+      case Call::kRead:
+        return File::OpenForReading(name, f);
+      case Call::kCreateNew:
+        return File::CreateNew(name, f);
+      case Call::kRemove:
+        return platform::RemoveFile(name);
+    }
+    return OsError{0};
   };
   for (const auto& c : cases) {
-    const OsError error = c.call(c.name);
+    const OsError error = make(c.call, c.name);
     EXPECT_EQ(error, c.error) << c.situation;
     EXPECT_EQ(platform::IoCodeFromCreateError(error), c.code) << c.situation;
   }

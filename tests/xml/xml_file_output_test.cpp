@@ -9,6 +9,7 @@
 #include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -20,6 +21,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
@@ -260,6 +264,74 @@ TEST_F(XmlFileOutputHooks, ANameSwappedAfterItIsOpenedLeadsNoWriteElsewhere) {
   struct stat info;
   ASSERT_EQ(::stat(disk.c_str(), &info), 0);
   EXPECT_TRUE(S_ISBLK(info.st_mode) && info.st_rdev == unused);
+#endif
+}
+
+// Another process renames fresh links over the name as fast as it can,
+// to /dev/null, to a file elsewhere and to a block device in turn, while
+// this one saves: the file elsewhere is never written, neither it nor the
+// block device is ever opened for writing (seen through the open seam and,
+// for the file, through inotify). MF_SWAP_ROUNDS sets the saves (1,000 for
+// the long run).
+TEST_F(XmlFileOutputHooks, SavesAgainstAProcessSwappingLinksNeverWriteElsewhere) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need a privilege on Windows";
+#else
+  const char* rounds_text = std::getenv("MF_SWAP_ROUNDS");
+  const int rounds = rounds_text ? static_cast<int>(std::strtol(rounds_text, nullptr, 10)) : 150;
+  TestFolder folder;
+  testing_files::ScratchFolder elsewhere_folder("swap-loop-" + std::to_string(::getpid()));
+  const std::string name = folder.File("Grille.XML");
+  const std::string disk = folder.File("disk");
+  const std::string elsewhere = elsewhere_folder.File("private.txt");
+  const dev_t unused = makedev(4093, 11);
+  if (::mknod(disk.c_str(), S_IFBLK | 0600, unused) != 0) GTEST_SKIP() << "no device nodes here";
+  WriteBytes(elsewhere, "someone else's file");
+  struct stat victim;
+  ASSERT_EQ(::stat(elsewhere.c_str(), &victim), 0);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, elsewhere.c_str(), IN_MODIFY | IN_CLOSE_WRITE), 0);
+  const pid_t swapper = ::fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    const std::string fresh = folder.File("fresh");
+    for (unsigned n = 0;; ++n) {
+      const char* to = n % 3 == 0 ? "/dev/null" : n % 3 == 1 ? elsewhere.c_str() : disk.c_str();
+      if (::symlink(to, fresh.c_str()) == 0) ::rename(fresh.c_str(), name.c_str());
+    }
+  }
+  int opened_for_writing = 0;
+  platform::SetOpenHook([&](const char* opened, int flags) {
+    const int fd = platform::OpenDirect(opened, flags);
+    struct stat info;
+    if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0 &&
+        ((fd >= 0 && ::fstat(fd, &info) == 0) || (fd < 0 && ::stat(opened, &info) == 0)) &&
+        ((info.st_dev == victim.st_dev && info.st_ino == victim.st_ino) ||
+         (S_ISBLK(info.st_mode) && info.st_rdev == unused))) {
+      ++opened_for_writing;
+    }
+    return fd;
+  });
+  int saved = 0;
+  for (int round = 0; round < rounds; ++round) {
+    if (FlushTo(name).empty()) ++saved;
+  }
+  platform::SetOpenHook(nullptr);
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  char events[4096];
+  const ssize_t event_bytes = ::read(watch, events, sizeof events);
+  ::close(watch);
+  std::printf("%d saves, %d succeeded, %d opens for writing elsewhere\n", rounds, saved,
+              opened_for_writing);
+  EXPECT_EQ(opened_for_writing, 0);
+  EXPECT_LE(event_bytes, 0) << "the file elsewhere was written";
+  EXPECT_EQ(ReadBytes(elsewhere), "someone else's file");
+  struct stat after;
+  ASSERT_EQ(::stat(elsewhere.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, victim.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, victim.st_mtim.tv_nsec);
 #endif
 }
 
