@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstddef>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -400,47 +400,39 @@ TEST(XmlFileOutput, ALinkIsWrittenThroughOnlyToACharacterDevice) {
 }
 
 // A sweep of another process may hold a new temporary file before its
-// creator locks it: the creator tries another name.
+// creator locks it (the lock is refused), or take it, remove it and let it
+// go, all before the lock: either way the creator must not write into it,
+// and tries another name.
 TEST_F(XmlFileOutputHooks, ATemporaryFileTakenByASweepIsGivenUpForAnotherName) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows creates and holds a file in one call";
 #else
   TestFolder folder;
   const std::string name = folder.File("Grille.XML");
-  int refused = 0;
-  platform::SetLockHook([&refused](int fd, int operation) {
-    if (refused++ < 2) return EACCES;
-    return ::flock(fd, operation | LOCK_NB) == 0 ? 0 : errno;
-  });
-  EXPECT_EQ(FlushTo(name), "");
-  EXPECT_EQ(refused, 3);
-  EXPECT_EQ(ReadBytes(name), kExpected);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"Grille.XML"});
-#endif
-}
-
-// A sweep of another process may also take a new temporary file, remove it
-// and let it go, all before its creator locks it: the creator must not
-// write into a file that no longer has a name, and tries another one.
-TEST_F(XmlFileOutputHooks, ATemporaryFileRemovedByASweepBeforeItsLockIsGivenUp) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows creates and holds a file in one call";
-#else
-  TestFolder folder;
-  const std::string name = folder.File("Grille.XML");
-  int swept = 0;
-  platform::SetLockHook([&](int fd, int operation) {
-    if (operation == LOCK_SH && swept++ == 0) {
-      for (const std::string& left : folder.Names()) {
-        if (left != "Grille.XML") std::filesystem::remove(folder.File(left));
-      }
+  auto remove_new_files = [&] {
+    for (const std::string& left : folder.Names()) {
+      if (left != "Grille.XML") std::filesystem::remove(folder.File(left));
     }
-    return ::flock(fd, operation | LOCK_NB) == 0 ? 0 : errno;
-  });
-  EXPECT_EQ(FlushTo(name), "");
-  EXPECT_EQ(swept, 2);
-  EXPECT_EQ(ReadBytes(name), kExpected);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"Grille.XML"});
+  };
+  const struct {
+    const char* sweep;
+    int swept_creations;  // the creations the sweep acts on
+    bool refuses;         // holds the file, or removes it and lets it go
+  } cases[] = {{"held by a sweep", 2, true}, {"removed by a sweep", 1, false}};
+  for (const auto& c : cases) {
+    int creations = 0;
+    platform::SetLockHook([&](int fd, int operation) {
+      if (operation == LOCK_SH && creations++ < c.swept_creations) {
+        if (c.refuses) return EACCES;
+        remove_new_files();
+      }
+      return ::flock(fd, operation | LOCK_NB) == 0 ? 0 : errno;
+    });
+    EXPECT_EQ(FlushTo(name), "") << c.sweep;
+    EXPECT_EQ(creations, c.swept_creations + 1) << c.sweep;
+    EXPECT_EQ(ReadBytes(name), kExpected) << c.sweep;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Grille.XML"}) << c.sweep;
+  }
 #endif
 }
 
