@@ -160,7 +160,7 @@ TEST_F(CsvExportTest, EachFailureGivesItsCodeAndKeepsTheEarlierFile) {
        access_denied},
       {"held by another writer",
        [&](const fs::path& folder) {
-         const std::string name = (folder / "griddata.csv").string();
+         std::string name = (folder / "griddata.csv").string();
          EXPECT_EQ(platform::File::CreateForWriting(name, holder), 0);
          EXPECT_EQ(holder.Write("old", 3).error, 0);
          return name;
