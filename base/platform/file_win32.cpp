@@ -201,9 +201,10 @@ OsError File::Truncate() {
 // Replaces the target by the file of an open handle. Windows refuses to
 // replace a file that another process holds open, such as a load, or
 // another instance's save in the moment it puts its own file in place:
-// that is retried for up to a second by the clock.
+// that is retried for up to half a second by the clock, so that a save,
+// which the store tries twice, gives up within a second.
 bool RenameOverHeldFile(HANDLE handle, const std::wstring& target) {
-  constexpr ULONGLONG kWait = 1000;
+  constexpr ULONGLONG kWait = 500;
   constexpr DWORD kPause = 10;
   const ULONGLONG start = GetTickCount64();
   for (;;) {

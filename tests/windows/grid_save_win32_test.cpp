@@ -272,9 +272,9 @@ TEST_F(Win32GridSave, TheOldFilesAttributesAndOwnAccessListAreKept) {
 }
 
 // A target that another program holds without letting it be replaced is
-// waited for up to a second by the clock, then the save fails and the old
-// file stays. The time is printed, not checked: a loaded machine stretches
-// it.
+// waited for up to a second by the clock (half a second for each of the
+// store's two tries), then the save fails and the old file stays. The time is printed, not checked:
+// a loaded machine stretches it.
 TEST_F(Win32GridSave, ATargetHeldByAnotherProgramIsWaitedForASecond) {
   const std::string name = dir_ + "\\Grille.XML";
   WriteBytes(name, "held grid file");
