@@ -436,7 +436,8 @@ TEST_F(XmlFileOutputHooks, ATemporaryFileTakenByASweepIsGivenUpForAnotherName) {
 #endif
 }
 
-// The save needs no /proc, and clears what a killed save left.
+// The save needs no /proc: it clears what a killed save left, and writes
+// into a device behind a link, which it opens again by name then.
 TEST(XmlFileOutput, ASaveWithoutProcSucceeds) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows has no /proc";
@@ -444,6 +445,7 @@ TEST(XmlFileOutput, ASaveWithoutProcSucceeds) {
   TestFolder folder;
   const std::string name = folder.File("Grille.XML");
   WriteBytes(folder.File("Grille.XML.~5.tmp"), "left by a killed save");
+  std::filesystem::create_symlink("/dev/null", folder.File("null"));
   constexpr int kNotAllowed = 77;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -453,7 +455,7 @@ TEST(XmlFileOutput, ASaveWithoutProcSucceeds) {
         ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self/fd", F_OK) == 0) {
       ::_exit(kNotAllowed);
     }
-    ::_exit(FlushTo(name).empty() ? 0 : 1);
+    ::_exit(FlushTo(name).empty() && FlushTo(folder.File("null")).empty() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -461,7 +463,8 @@ TEST(XmlFileOutput, ASaveWithoutProcSucceeds) {
   if (WEXITSTATUS(status) == kNotAllowed) GTEST_SKIP() << "/proc cannot be unmounted here";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadBytes(name), kExpected);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"Grille.XML"});
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("null")));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Grille.XML", "null"}));
 #endif
 }
 
