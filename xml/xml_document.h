@@ -37,8 +37,6 @@ class XmlAttribute {
 
   std::string_view Name() const noexcept;
   std::string_view Value() const noexcept;
-  // The next attribute of the element in creation order, or none.
-  XmlAttribute Next() const noexcept;
 
  private:
   friend struct xml_tree::Access;
@@ -60,8 +58,6 @@ class XmlNode {
   XmlNode Parent() const noexcept;
   XmlNode FirstChild() const noexcept;
   XmlNode NextSibling() const noexcept;
-  // The first attribute in creation order, or none.
-  XmlAttribute FirstAttribute() const noexcept;
   // The attribute of exactly that name, or none.
   XmlAttribute FindAttribute(std::string_view name) const noexcept;
   // The first child element of exactly that name, or none (a linear scan).
