@@ -59,20 +59,23 @@ class XmlParser {
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
   void Advance(std::size_t count = 1) { in_->Advance(count); }
-  // True when whitespace was skipped. A single space, as between
-  // attributes, is skipped here.
+  // True when whitespace was skipped.
   bool SkipWhitespace() {
-    const int c = Peek();
-    if (c == ' ') {
-      Advance();
-      if (!xml_classes::IsWhitespace(Peek())) return true;
-    } else if (!xml_classes::IsWhitespace(c)) {
-      return false;
-    }
-    SkipWhitespaceRun();
+    if (!xml_classes::IsWhitespace(Peek())) return false;
+    ScanWhitespace([](std::string_view) {});
     return true;
   }
-  void SkipWhitespaceRun();
+  // The one scanner of whitespace runs: hands take() the spaces and TABs as
+  // they are and each line break as one LF, up to any other byte.
+  template <typename Take>
+  void ScanWhitespace(Take take) {
+    for (;;) {
+      const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; }, take);
+      if (c != '\n' && c != '\r') return;
+      in_->ConsumeLineBreak();
+      take(std::string_view("\n"));
+    }
+  }
   void RequireWhitespace() {
     if (!SkipWhitespace()) FailHere("Expected whitespace");
   }
