@@ -49,6 +49,9 @@ class XmlNode {
   XmlNode() noexcept = default;
   explicit operator bool() const noexcept { return record_ != nullptr; }
   friend bool operator==(XmlNode a, XmlNode b) noexcept { return a.record_ == b.record_; }
+  friend bool operator<(XmlNode a, XmlNode b) noexcept {
+    return std::less<>()(a.record_, b.record_);
+  }
 
   XmlNodeType Type() const noexcept;
   // Element name, processing instruction target or document type name.
@@ -65,7 +68,6 @@ class XmlNode {
 
  private:
   friend struct xml_tree::Access;
-  friend struct std::hash<XmlNode>;
   xml_tree::Node* record_ = nullptr;
 };
 
@@ -100,10 +102,3 @@ class XmlDocument {
 };
 
 }  // namespace mf
-
-template <>
-struct std::hash<mf::XmlNode> {
-  std::size_t operator()(mf::XmlNode node) const noexcept {
-    return std::hash<const void*>()(node.record_);
-  }
-};

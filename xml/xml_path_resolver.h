@@ -13,7 +13,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "xml/xml_document.h"
@@ -57,7 +56,7 @@ class XmlPathResolver {
   std::string last_path_;
   std::vector<std::size_t> ends_;
   std::vector<XmlNode> resolved_;
-  std::unordered_map<XmlNode, ChildIndex> children_;
+  std::map<XmlNode, ChildIndex> children_;
 };
 
 }  // namespace mf
