@@ -1,7 +1,9 @@
 #include "xml/xml_path_resolver.h"
 
 #include <algorithm>
-#include <utility>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace mf {
 
@@ -16,9 +18,22 @@ void XmlPathResolver::Reset(XmlDocument* document) {
 
 namespace {
 
+// The length of the longest common prefix, compared a word at a time:
+// consecutive keys share some thirty bytes, and a byte loop costs saving
+// the grid a twentieth more instructions.
 std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
-  if (a.size() > b.size()) std::swap(a, b);
-  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+  const std::size_t limit = std::min(a.size(), b.size());
+  std::size_t same = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; same + 8 <= limit; same += 8) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a.data() + same, 8);
+      std::memcpy(&y, b.data() + same, 8);
+      if (x != y) return same + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+    }
+  }
+  while (same < limit && a[same] == b[same]) ++same;
+  return same;
 }
 
 // True when the parts of path from start on are all non-empty.

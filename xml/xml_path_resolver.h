@@ -9,7 +9,6 @@
 // Elements added through Resolve are recorded; nothing else may add them.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -44,9 +43,21 @@ class XmlPathResolver {
   // The number of leading parts element_path shares with the path resolved last.
   std::size_t SharedDepth(std::string_view element_path) const;
   XmlNode ResolvePart(XmlNode parent, std::string_view name, bool create);
+  // Any strict order of names serves the index: by length, then from the
+  // last byte, where siblings such as cell17 and cell18 differ, without a
+  // call per comparison.
+  struct NameOrder {
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+      if (a.size() != b.size()) return a.size() < b.size();
+      for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) return a[i] < b[i];
+      }
+      return false;
+    }
+  };
   // The element children of one parent by name, the first of each name;
   // the names are the tree's own.
-  using ChildIndex = std::map<std::string_view, XmlNode, std::less<>>;
+  using ChildIndex = std::map<std::string_view, XmlNode, NameOrder>;
   ChildIndex& IndexOf(XmlNode parent);
 
   XmlDocument* document_ = nullptr;

@@ -99,8 +99,8 @@ bool XmlParser::DropWhitespaceBeforeTag() {
   const bool after_start_tag = std::exchange(after_start_tag_, false);
   const bool hold = state_ == State::kInRoot && !after_start_tag;
   XmlWhitespaceRuns& runs = leading_whitespace_;
-  ScanWhitespace([&runs, hold](std::string_view run) {
-    if (hold) runs.Add(run);
+  ScanWhitespace([&runs, hold](char byte, std::size_t count) {
+    if (hold) runs.Add(byte, count);
   });
   const int c = Peek();
   if (after_start_tag || c == '<' || (c == XmlReaderInput::kEnd && !InEntity())) {

@@ -62,18 +62,25 @@ class XmlParser {
   // True when whitespace was skipped.
   bool SkipWhitespace() {
     if (!xml_classes::IsWhitespace(Peek())) return false;
-    ScanWhitespace([](std::string_view) {});
+    ScanWhitespace([](char, std::size_t) {});
     return true;
   }
-  // The one scanner of whitespace runs: hands take() the spaces and TABs as
-  // they are and each line break as one LF, up to any other byte.
+  // The one scanner of whitespace: hands take(byte, count) each run of one
+  // byte, a line break as one LF, up to any other byte.
   template <typename Take>
   void ScanWhitespace(Take take) {
     for (;;) {
-      const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; }, take);
-      if (c != '\n' && c != '\r') return;
-      in_->ConsumeLineBreak();
-      take(std::string_view("\n"));
+      const int c = Peek();
+      if (c == ' ' || c == '\t') {
+        const auto byte = static_cast<unsigned char>(c);
+        in_->ScanRun([byte](unsigned char b) { return b != byte; },
+                     [&take, byte](std::string_view run) { take(byte, run.size()); });
+      } else if (c == '\n' || c == '\r') {
+        in_->ConsumeLineBreak();
+        take('\n', 1);
+      } else {
+        return;
+      }
     }
   }
   void RequireWhitespace() {

@@ -5,11 +5,9 @@
 // their cap.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace mf {
@@ -19,13 +17,19 @@ class XmlWhitespaceRuns {
   // Beyond this many runs the packed bytes are cheaper.
   static constexpr std::size_t kMaxRuns = 256;
 
-  // bytes are spaces, TABs and LFs.
-  void Add(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const std::size_t same = std::min(bytes.find_first_not_of(bytes[0]), bytes.size());
-      Add(bytes[0], same);
-      bytes.remove_prefix(same);
+  // byte is a space, a TAB or an LF.
+  void Add(char byte, std::size_t count) {
+    if (packed_count_ == 0) {
+      if (!runs_.empty() && runs_.back().byte == byte) {
+        runs_.back().count += count;
+        return;
+      }
+      if (runs_.size() < kMaxRuns) {
+        runs_.push_back({byte, count});
+        return;
+      }
     }
+    for (std::size_t i = 0; i < count; ++i) Pack(byte);
   }
   // Appends the bytes to out and forgets them.
   void MoveTo(std::string& out) {
@@ -44,20 +48,6 @@ class XmlWhitespaceRuns {
 
  private:
   static constexpr char kBytes[] = {' ', '\t', '\n'};
-
-  void Add(char byte, std::size_t count) {
-    if (packed_count_ == 0) {
-      if (!runs_.empty() && runs_.back().byte == byte) {
-        runs_.back().count += count;
-        return;
-      }
-      if (runs_.size() < kMaxRuns) {
-        runs_.push_back({byte, count});
-        return;
-      }
-    }
-    for (std::size_t i = 0; i < count; ++i) Pack(byte);
-  }
 
   void Pack(char byte) {
     const unsigned code = byte == ' ' ? 0u : byte == '\t' ? 1u : 2u;
