@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps deps-run deps-package run build test test-windows windows bench fuzz format package reproducible lint
+.PHONY: deps deps-run deps-package run build test test-windows windows bench budget fuzz format package reproducible lint
 
 # Everything the developer targets need; deps-run only what building and
 # running the window needs, deps-package that and what the .deb needs.
@@ -71,6 +71,13 @@ bench: deps
 	cmake --build $(BUILD)/release -j$(JOBS)
 	@set -e; for b in $(BUILD)/release/bin/*_bench; do \
 	  [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || { echo "$$b failed"; exit 1; }; done
+
+# The reader's budget at its smallest size, from the release build: fails
+# when a hostile family's heap or time per byte of file passes its bound.
+budget: deps
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DMF_BUILD_TESTS=OFF -DMF_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/release -j$(JOBS) --target xml_reader_budget_bench
+	$(BUILD)/release/bin/xml_reader_budget_bench --smallest
 
 # Fuzz targets, built with clang and libFuzzer, each run for FUZZ_SECONDS from
 # its seed corpus. A crash, a timeout or a leak stops the run with an error;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace mf {
 namespace {
 
@@ -46,19 +48,6 @@ constexpr std::array<std::uint16_t, 32> kHighControls = {
 
 std::uint16_t CodePoint(unsigned char byte) {
   return InRange(byte, 0x80, 0x9F) ? kHighControls[byte - 0x80] : byte;
-}
-
-void AppendUtf8(std::string& out, std::uint16_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
 }
 
 }  // namespace

@@ -41,10 +41,6 @@ void TStringGrid::SetCells(int col, int row, std::string_view value) {
   if (observer_) observer_->CellChanged(col, row);
 }
 
-bool TStringGrid::HasEntry(int col, int row) const {
-  return cells_.count(Key(col, row)) != 0;
-}
-
 TStringGridStrings& TStringGrid::Rows(int row) {
   std::unique_ptr<TStringGridStrings>& view = rows_[row];
   if (!view) view = std::make_unique<TStringGridStrings>(*this, row);

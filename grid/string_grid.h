@@ -34,8 +34,6 @@ class TStringGrid {
   // index outside the grid; an empty value for a cell without entry does
   // nothing.
   void SetCells(int col, int row, std::string_view value);
-  // True when the cell has an entry (even an emptied one).
-  bool HasEntry(int col, int row) const;
 
   // The row's view, created on first request and kept for the grid's life.
   TStringGridStrings& Rows(int row);
@@ -44,7 +42,6 @@ class TStringGrid {
   void EndUpdate(bool full = true);
   // Asks for one full repaint; dropped while an update is open.
   void InvalidateGrid();
-  int UpdateCount() const noexcept { return update_count_; }
 
   // The observer receives repaint marks; it must outlive its registration.
   void SetObserver(GridObserver* observer) noexcept { observer_ = observer; }

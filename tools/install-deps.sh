@@ -79,8 +79,28 @@ if [ "${1:-dev}" = dev ] && ! command -v npm >/dev/null 2>&1; then missing+=(npm
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# The process that holds a package manager's lock, from the kernel's table of
+# file locks, or nothing.
+lock_holder() {
+  local lock inode
+  for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock; do
+    inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+    awk -v inode="$inode" '$2 == "POSIX" && $6 ~ ":" inode "$" { print $5; exit }' /proc/locks
+  done | head -1
+}
+
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# A desktop often updates itself in its first minutes: wait for it rather
+# than fail.
+wait_seconds=${APT_LOCK_WAIT:-900}
+apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$wait_seconds")
+holder=$(lock_holder)
+if [ -n "$holder" ]; then
+  echo "Another package manager is busy (process $holder: $(cat "/proc/$holder/comm" 2>/dev/null)); waiting for it, at most $wait_seconds s"
+fi
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The lists first: a container image has none, and old ones may name
+# packages the mirror no longer has.
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,14 +1,14 @@
 // The attribute names of the start tag being read, for the duplicate check.
 // A tag's few attributes are scanned; once a scan passes kScanLimit names,
-// they go into a hash set, so that a tag of any number of attributes is
-// checked in linear time overall.
+// they go into a sorted set, so that a tag of n attributes is checked in
+// O(n log n) time overall.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <set>
 #include <string_view>
-#include <unordered_set>
 
-#include "base/keyed_hash.h"
 #include "xml/xml_tree.h"
 
 namespace mf {
@@ -45,8 +45,7 @@ class XmlAttributeNames {
 
  private:
   bool in_set_ = false;
-  // Names come from files: a keyed hash, so that none can pick colliding names.
-  std::unordered_set<std::string_view, KeyedStringHash> set_;
+  std::set<std::string_view, std::less<>> set_;
 };
 
 }  // namespace mf

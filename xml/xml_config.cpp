@@ -7,11 +7,6 @@
 #include "xml/xml_value_text.h"
 
 namespace mf {
-namespace {
-
-constexpr std::string_view kRootName = "CONFIG";
-
-}  // namespace
 
 TXMLConfig::~TXMLConfig() {
   try {
@@ -42,8 +37,9 @@ void TXMLConfig::OpenNew(const std::string& file_name) {
 
 void TXMLConfig::CreateConfigNode() {
   if (!document_) ReplaceDocument(std::make_unique<XmlDocument>(), XmlContent::ElementsOnly);
-  if (document_->Root().FindChildElement(kRootName)) return;
-  document_->AppendChild(document_->Root(), document_->CreateElement(kRootName));
+  constexpr std::string_view kRoot = XmlPathResolver::kRootName;
+  if (document_->Root().FindChildElement(kRoot)) return;
+  document_->AppendChild(document_->Root(), document_->CreateElement(kRoot));
   resolver_.Reset(document_.get());
 }
 

@@ -34,10 +34,6 @@ std::string_view XmlAttribute::Value() const noexcept {
   return record_->value;
 }
 
-XmlAttribute XmlAttribute::Next() const noexcept {
-  return Access::HandleOf(record_->next);
-}
-
 XmlNodeType XmlNode::Type() const noexcept {
   return record_->type;
 }
@@ -60,10 +56,6 @@ XmlNode XmlNode::FirstChild() const noexcept {
 
 XmlNode XmlNode::NextSibling() const noexcept {
   return Access::HandleOf(record_->next_sibling);
-}
-
-XmlAttribute XmlNode::FirstAttribute() const noexcept {
-  return Access::HandleOf(record_->first_attribute);
 }
 
 XmlAttribute XmlNode::FindAttribute(std::string_view name) const noexcept {

@@ -37,8 +37,6 @@ class XmlAttribute {
 
   std::string_view Name() const noexcept;
   std::string_view Value() const noexcept;
-  // The next attribute of the element in creation order, or none.
-  XmlAttribute Next() const noexcept;
 
  private:
   friend struct xml_tree::Access;
@@ -51,6 +49,9 @@ class XmlNode {
   XmlNode() noexcept = default;
   explicit operator bool() const noexcept { return record_ != nullptr; }
   friend bool operator==(XmlNode a, XmlNode b) noexcept { return a.record_ == b.record_; }
+  friend bool operator<(XmlNode a, XmlNode b) noexcept {
+    return std::less<>()(a.record_, b.record_);
+  }
 
   XmlNodeType Type() const noexcept;
   // Element name, processing instruction target or document type name.
@@ -60,8 +61,6 @@ class XmlNode {
   XmlNode Parent() const noexcept;
   XmlNode FirstChild() const noexcept;
   XmlNode NextSibling() const noexcept;
-  // The first attribute in creation order, or none.
-  XmlAttribute FirstAttribute() const noexcept;
   // The attribute of exactly that name, or none.
   XmlAttribute FindAttribute(std::string_view name) const noexcept;
   // The first child element of exactly that name, or none (a linear scan).
@@ -69,7 +68,6 @@ class XmlNode {
 
  private:
   friend struct xml_tree::Access;
-  friend struct std::hash<XmlNode>;
   xml_tree::Node* record_ = nullptr;
 };
 
@@ -104,10 +102,3 @@ class XmlDocument {
 };
 
 }  // namespace mf
-
-template <>
-struct std::hash<mf::XmlNode> {
-  std::size_t operator()(mf::XmlNode node) const noexcept {
-    return std::hash<const void*>()(node.record_);
-  }
-};

@@ -2,13 +2,13 @@
 // entities and the attribute defaults, each taken from its first declaration.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "base/keyed_hash.h"
 #include "xml/xml_tree.h"
 
 namespace mf {
@@ -42,16 +42,14 @@ class XmlDtdModel {
   bool HasAttributeDefaults() const { return has_defaults_; }
 
  private:
-  // Names come from files: a keyed hash, so that none can pick colliding names.
-  using Hash = KeyedStringHash;
-  using EntityMap = std::unordered_map<std::string, XmlEntity, Hash, std::equal_to<>>;
+  using EntityMap = std::map<std::string, XmlEntity, std::less<>>;
   EntityMap general_;
   EntityMap parameter_;
   struct ElementAttributes {
-    std::vector<XmlAttributeDeclaration> defaults;                 // in declaration order
-    std::unordered_set<std::string, Hash, std::equal_to<>> names;  // of all declarations
+    std::vector<XmlAttributeDeclaration> defaults;  // in declaration order
+    std::set<std::string, std::less<>> names;       // of all declarations
   };
-  std::unordered_map<std::string, ElementAttributes, Hash, std::equal_to<>> attributes_;
+  std::map<std::string, ElementAttributes, std::less<>> attributes_;
   bool has_defaults_ = false;
 };
 

@@ -6,19 +6,10 @@
 #include <cstring>
 
 namespace mf {
-namespace {
-
-constexpr std::string_view kRootName = "CONFIG";
-
-XmlNode FindRoot(XmlDocument* document) {
-  return document ? document->Root().FindChildElement(kRootName) : XmlNode();
-}
-
-}  // namespace
 
 void XmlPathResolver::Reset(XmlDocument* document) {
   document_ = document;
-  root_ = FindRoot(document);
+  root_ = document ? document->Root().FindChildElement(kRootName) : XmlNode();
   last_path_.clear();
   ends_.clear();
   resolved_.clear();
@@ -28,8 +19,8 @@ void XmlPathResolver::Reset(XmlDocument* document) {
 namespace {
 
 // The length of the longest common prefix, compared a word at a time:
-// consecutive keys share some thirty bytes, and a byte loop costs filling a
-// store a twentieth more instructions.
+// consecutive keys share some thirty bytes, and a byte loop costs saving
+// the grid a twentieth more instructions.
 std::size_t CommonPrefixLength(std::string_view a, std::string_view b) {
   const std::size_t limit = std::min(a.size(), b.size());
   std::size_t same = 0;
@@ -95,12 +86,13 @@ std::size_t XmlPathResolver::SharedDepth(std::string_view element_path) const {
 }
 
 XmlNode XmlPathResolver::ResolvePart(XmlNode parent, std::string_view name, bool create) {
-  XmlChildIndex& index = IndexOf(parent);
-  const XmlNode found = index.Find(name);
-  if (found || !create) return found;
+  ChildIndex& index = IndexOf(parent);
+  const auto found = index.find(name);
+  if (found != index.end()) return found->second;
+  if (!create) return XmlNode();
   const XmlNode child = document_->CreateElement(name);
   document_->AppendChild(parent, child);
-  index.Add(child);
+  index.emplace_hint(found, child.Name(), child);
   return child;
 }
 
@@ -127,8 +119,14 @@ void XmlPathResolver::Forget(XmlNode element) {
   }
 }
 
-XmlChildIndex& XmlPathResolver::IndexOf(XmlNode parent) {
-  return children_.try_emplace(parent, parent).first->second;
+XmlPathResolver::ChildIndex& XmlPathResolver::IndexOf(XmlNode parent) {
+  const auto [at, added] = children_.try_emplace(parent);
+  if (added) {
+    for (XmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {
+      if (child.Type() == XmlNodeType::Element) at->second.try_emplace(child.Name(), child);
+    }
+  }
+  return at->second;
 }
 
 }  // namespace mf

@@ -2,25 +2,27 @@
 // root "CONFIG": the store's one index. Remembers the element resolved last
 // at each depth, so a path sharing a prefix with the previous one resolves
 // that prefix without any search, and finds a child by name through a
-// per-parent index built the first time that parent is searched.
+// per-parent sorted index built the first time that parent is searched.
 //
 // Both memories hold elements of the document: an element that leaves it
 // must be forgotten first (Forget), or a later lookup may return it.
 // Elements added through Resolve are recorded; nothing else may add them.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "xml/xml_child_index.h"
 #include "xml/xml_document.h"
 
 namespace mf {
 
 class XmlPathResolver {
  public:
+  // The store's root element.
+  static constexpr std::string_view kRootName = "CONFIG";
+
   // Forgets everything and starts over on document (may be none).
   void Reset(XmlDocument* document);
 
@@ -41,7 +43,22 @@ class XmlPathResolver {
   // The number of leading parts element_path shares with the path resolved last.
   std::size_t SharedDepth(std::string_view element_path) const;
   XmlNode ResolvePart(XmlNode parent, std::string_view name, bool create);
-  XmlChildIndex& IndexOf(XmlNode parent);
+  // Any strict order of names serves the index: by length, then from the
+  // last byte, where siblings such as cell17 and cell18 differ, without a
+  // call per comparison.
+  struct NameOrder {
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+      if (a.size() != b.size()) return a.size() < b.size();
+      for (std::size_t i = a.size(); i-- > 0;) {
+        if (a[i] != b[i]) return a[i] < b[i];
+      }
+      return false;
+    }
+  };
+  // The element children of one parent by name, the first of each name;
+  // the names are the tree's own.
+  using ChildIndex = std::map<std::string_view, XmlNode, NameOrder>;
+  ChildIndex& IndexOf(XmlNode parent);
 
   XmlDocument* document_ = nullptr;
   XmlNode root_;
@@ -50,7 +67,7 @@ class XmlPathResolver {
   std::string last_path_;
   std::vector<std::size_t> ends_;
   std::vector<XmlNode> resolved_;
-  std::unordered_map<XmlNode, XmlChildIndex> children_;
+  std::map<XmlNode, ChildIndex> children_;
 };
 
 }  // namespace mf

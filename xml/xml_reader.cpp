@@ -11,22 +11,16 @@ void ReadXMLFile(XmlDocument& document, const std::string& file_name, TXMLReader
 }
 
 void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
-                 TXMLReaderFlags flags) {
-  XmlStreamSource source(stream);
-  XmlParser(document, source, base_uri, flags).Parse();
-}
-
-void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
-                 TXMLReaderFlags flags, XmlReadCost& cost) {
+                 TXMLReaderFlags flags, XmlReadCost* cost) {
   XmlStreamSource source(stream);
   XmlParser parser(document, source, base_uri, flags);
   try {
     parser.Parse();
   } catch (...) {
-    cost = parser.Cost();
+    if (cost) *cost = parser.Cost();
     throw;
   }
-  cost = parser.Cost();
+  if (cost) *cost = parser.Cost();
 }
 
 void ReadXMLFile(XmlDocument& document, std::istream& stream, TXMLReaderFlags flags) {

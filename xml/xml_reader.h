@@ -22,11 +22,9 @@ using TXMLReaderFlags = unsigned;  // a set of TXMLReaderFlag
 void ReadXMLFile(XmlDocument& document, const std::string& file_name, TXMLReaderFlags flags);
 
 // Reads the stream into document; base_uri names it in error messages.
+// What the read cost goes to cost, when given, whether it succeeds or fails.
 void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
-                 TXMLReaderFlags flags);
-// The same, and what the read cost, in cost, whether it succeeds or fails.
-void ReadXMLFile(XmlDocument& document, std::istream& stream, const std::string& base_uri,
-                 TXMLReaderFlags flags, XmlReadCost& cost);
+                 TXMLReaderFlags flags, XmlReadCost* cost = nullptr);
 // The same, named "stream:" in error messages.
 void ReadXMLFile(XmlDocument& document, std::istream& stream, TXMLReaderFlags flags);
 

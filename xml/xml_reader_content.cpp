@@ -99,31 +99,22 @@ bool XmlParser::DropWhitespaceBeforeTag() {
   const bool after_start_tag = std::exchange(after_start_tag_, false);
   const bool hold = state_ == State::kInRoot && !after_start_tag;
   XmlWhitespaceRuns& runs = leading_whitespace_;
-  for (;;) {
-    const int c = Peek();
-    if (c == ' ' || c == '\t') {
-      const char byte = static_cast<char>(c);
-      in_->ScanRun([byte](unsigned char b) { return b != static_cast<unsigned char>(byte); },
-                   [&runs, hold, byte](std::string_view run) {
-                     if (hold) runs.Add(byte, run.size());
-                   });
-      continue;
-    }
-    if (c == '\r' || c == '\n') {
-      in_->ConsumeLineBreak();
-      if (hold) runs.Add('\n', 1);
-      continue;
-    }
-    // The end of an entity's text may be followed by more text.
-    if (after_start_tag || c == '<' || (c == XmlReaderInput::kEnd && !InEntity())) {
-      runs.Clear();
-      return true;
-    }
-    runs.MoveTo(text_);
-    return false;
+  ScanWhitespace([&runs, hold](char byte, std::size_t count) {
+    if (hold) runs.Add(byte, count);
+  });
+  const int c = Peek();
+  if (after_start_tag || c == '<' || (c == XmlReaderInput::kEnd && !InEntity())) {
+    runs.Clear();
+    return true;
   }
+  // At the end of an entity's text more text may follow the reference: the
+  // whitespace goes into text_, and FlushText drops it if no data follows.
+  runs.MoveTo(text_);
+  return false;
 }
 
+// Drops a text of whitespace alone: only one that ends an entity's text gets
+// here, all others are dropped as they are read (DropWhitespaceBeforeTag).
 void XmlParser::FlushText() {
   if (text_.empty() && !text_has_data_) return;
   if (state_ != State::kInRoot) {

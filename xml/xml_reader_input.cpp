@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/utf8.h"
 #include "xml/xml_reader_source.h"
 
 namespace mf {
@@ -66,17 +67,9 @@ void XmlReaderInput::SwitchToLatin1() {
 }
 
 std::size_t XmlReaderInput::Latin1ToUtf8(const char* in, std::size_t size, char* out) {
-  char* start = out;
-  for (std::size_t i = 0; i < size; ++i) {
-    unsigned char c = static_cast<unsigned char>(in[i]);
-    if (c < 0x80) {
-      *out++ = static_cast<char>(c);
-    } else {
-      *out++ = static_cast<char>(0xC0 | (c >> 6));
-      *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return static_cast<std::size_t>(out - start);
+  char* end = out;
+  for (std::size_t i = 0; i < size; ++i) end = EncodeUtf8(static_cast<unsigned char>(in[i]), end);
+  return static_cast<std::size_t>(end - out);
 }
 
 }  // namespace mf

@@ -69,15 +69,6 @@ void XmlParser::FailNameStart(int c) {
   FailHere("Name starts with invalid character " + std::to_string(c < 0 ? 0 : c));
 }
 
-void XmlParser::SkipWhitespaceRun() {
-  for (;;) {
-    const int c = in_->ScanRun([](unsigned char b) { return b != ' ' && b != '\t'; },
-                               [](std::string_view) {});
-    if (c != '\n' && c != '\r') return;
-    in_->ConsumeLineBreak();
-  }
-}
-
 void XmlParser::Expect(char c) {
   if (Peek() != static_cast<unsigned char>(c)) FailHere(std::string("Expected \"") + c + "\"");
   Advance();

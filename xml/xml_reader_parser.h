@@ -59,20 +59,30 @@ class XmlParser {
   // Lexical helpers on the current input.
   int Peek() { return in_->Peek(); }
   void Advance(std::size_t count = 1) { in_->Advance(count); }
-  // True when whitespace was skipped. A single space, as between
-  // attributes, is skipped here.
+  // True when whitespace was skipped.
   bool SkipWhitespace() {
-    const int c = Peek();
-    if (c == ' ') {
-      Advance();
-      if (!xml_classes::IsWhitespace(Peek())) return true;
-    } else if (!xml_classes::IsWhitespace(c)) {
-      return false;
-    }
-    SkipWhitespaceRun();
+    if (!xml_classes::IsWhitespace(Peek())) return false;
+    ScanWhitespace([](char, std::size_t) {});
     return true;
   }
-  void SkipWhitespaceRun();
+  // The one scanner of whitespace: hands take(byte, count) each run of one
+  // byte, a line break as one LF, up to any other byte.
+  template <typename Take>
+  void ScanWhitespace(Take take) {
+    for (;;) {
+      const int c = Peek();
+      if (c == ' ' || c == '\t') {
+        const auto byte = static_cast<unsigned char>(c);
+        in_->ScanRun([byte](unsigned char b) { return b != byte; },
+                     [&take, byte](std::string_view run) { take(byte, run.size()); });
+      } else if (c == '\n' || c == '\r') {
+        in_->ConsumeLineBreak();
+        take('\n', 1);
+      } else {
+        return;
+      }
+    }
+  }
   void RequireWhitespace() {
     if (!SkipWhitespace()) FailHere("Expected whitespace");
   }

@@ -1,5 +1,6 @@
 // References, attribute values and the expansion of declared entities.
 #include "base/exceptions.h"
+#include "base/utf8.h"
 #include "xml/xml_char_classes.h"
 #include "xml/xml_reader_parser.h"
 #include "xml/xml_text_helpers.h"
@@ -84,7 +85,7 @@ void XmlParser::ReadCharacterReference(std::string& out) {
     FailHere("Invalid character reference");
   }
   Expect(';');
-  text::AppendUtf8(out, code);
+  AppendUtf8(out, code);
 }
 
 bool XmlParser::UndeclaredReferencesAllowed() const {

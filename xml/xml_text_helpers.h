@@ -1,8 +1,6 @@
 // Small byte-level text helpers shared by the reader, the store and the URI.
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace mf::text {
@@ -25,25 +23,6 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) n
     if (x != y) return false;
   }
   return true;
-}
-
-// Appends the UTF-8 bytes of a code point up to 0x10FFFF (surrogates too).
-inline void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace mf::text

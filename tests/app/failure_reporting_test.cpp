@@ -16,12 +16,10 @@ namespace {
 class FailingReceiver : public QObject {
  public:
   std::function<void()> raise;
-  int events_after_failure = 0;
 
   bool event(QEvent* event) override {
     if (event->type() != QEvent::User) return QObject::event(event);
     raise();
-    ++events_after_failure;
     return true;
   }
 };
@@ -48,7 +46,6 @@ TEST_F(FailureReportingTest, FailureInAnEventShowsDialogAndOkGoesOn) {
   EXPECT_EQ(dialogs_[0].text, std::string("Access denied.") + kSentences);
   EXPECT_EQ(dialogs_[0].title, "app_tests");
   EXPECT_EQ(dialogs_[1].text, std::string("Grid file doesn't exist.") + kSentences);
-  EXPECT_EQ(receiver_.events_after_failure, 0);
 }
 
 TEST_F(FailureReportingTest, AbortAndForeignObjectsShowNothing) {

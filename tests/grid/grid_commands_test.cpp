@@ -34,7 +34,6 @@ class GridCommandsTest : public ::testing::Test {
 TEST_F(GridCommandsTest, FillNumbersTheHeadersAndDrawsColumnByColumn) {
   FillGrid(grid, random);
   EXPECT_EQ(grid.Cells(0, 0), "");
-  EXPECT_FALSE(grid.HasEntry(0, 0));
   for (int col = 1; col <= 3; ++col) EXPECT_EQ(grid.Cells(col, 0), std::to_string(col));
   for (int row = 1; row <= 50; ++row) EXPECT_EQ(grid.Cells(0, row), std::to_string(row));
 
@@ -70,7 +69,7 @@ TEST_F(GridCommandsTest, LabelsReplaceTheHeaderNumbersAndNothingElse) {
   LabelColumns(grid);
   EXPECT_EQ(grid.Cells(1, 0), "Col 1");
   EXPECT_EQ(grid.Cells(3, 0), "Col 3");
-  EXPECT_FALSE(grid.HasEntry(0, 0));
+  EXPECT_EQ(grid.Cells(0, 0), "");
   EXPECT_EQ(DataValues(), std::vector<std::string>(150));
 
   FillGrid(grid, random);
@@ -88,7 +87,7 @@ TEST_F(GridCommandsTest, CommandsOnADegenerateGridWriteNothing) {
   grid.SetRowCount(1);
   FillGrid(grid, random);
   LabelColumns(grid);
-  EXPECT_FALSE(grid.HasEntry(0, 0));
+  EXPECT_EQ(grid.Cells(0, 0), "");
 }
 
 }  // namespace

@@ -72,21 +72,21 @@ TEST_F(StringGridTest, IndexOutsideTheGridFailsOnReadAndWrite) {
 
 TEST_F(StringGridTest, WritesCreateReplaceAndEmptyEntries) {
   grid.SetCells(2, 7, "");
-  EXPECT_FALSE(grid.HasEntry(2, 7));
   EXPECT_TRUE(observer.cells.empty()) << "an empty write into no entry marks nothing";
 
   grid.SetCells(2, 7, "12");
   grid.SetCells(2, 7, "");
-  EXPECT_TRUE(grid.HasEntry(2, 7));
   EXPECT_EQ(grid.Cells(2, 7), "");
-  EXPECT_EQ(observer.cells, (std::vector<std::pair<int, int>>{{2, 7}, {2, 7}}));
+  grid.SetCells(2, 7, "");
+  EXPECT_EQ(observer.cells, (std::vector<std::pair<int, int>>{{2, 7}, {2, 7}, {2, 7}}))
+      << "an emptied entry stays: each write into it marks it";
 }
 
 TEST_F(StringGridTest, StoredTextStopsAtTheFirstNul) {
   grid.SetCells(1, 1, std::string("ab\0cd", 5));
   EXPECT_EQ(grid.Cells(1, 1), "ab");
   grid.SetCells(1, 2, std::string("\0cd", 3));
-  EXPECT_FALSE(grid.HasEntry(1, 2));
+  EXPECT_EQ(observer.cells, (std::vector<std::pair<int, int>>{{1, 1}})) << "nothing written";
 }
 
 TEST_F(StringGridTest, RowViewsAreKeptLiveAndBoundedByColCount) {

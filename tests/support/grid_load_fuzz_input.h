@@ -29,14 +29,14 @@ namespace mf::grid_load_fuzz {
 inline constexpr int kCols = 4;
 inline constexpr int kRows = 51;
 
-// Each cell's text, or none for a cell without entry.
-using Snapshot = std::map<std::pair<int, int>, std::optional<std::string>>;
+// Each cell's text.
+using Snapshot = std::map<std::pair<int, int>, std::string>;
 
 inline Snapshot Take(const TStringGrid& grid) {
   Snapshot cells;
   for (int c = 0; c < grid.ColCount(); ++c) {
     for (int r = 0; r < grid.RowCount(); ++r) {
-      cells[{c, r}] = grid.HasEntry(c, r) ? std::optional(grid.Cells(c, r)) : std::nullopt;
+      cells[{c, r}] = grid.Cells(c, r);
     }
   }
   return cells;
@@ -95,8 +95,7 @@ class PlainLoad {
       if (col < 0 || col >= kCols || row < 0 || row >= kRows) continue;
       std::string text = Attribute(entry, "text").value_or("");
       if (std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-      std::optional<std::string>& cell = cells_[{col, row}];
-      if (cell || !text.empty()) cell = text;
+      cells_[{col, row}] = text;
     }
   }
 
@@ -117,11 +116,9 @@ class PlainLoad {
     return XmlNode();
   }
   static std::optional<std::string> Attribute(XmlNode element, std::string_view name) {
-    if (!element) return std::nullopt;
-    for (XmlAttribute a = element.FirstAttribute(); a; a = a.Next()) {
-      if (a.Name() == name) return std::string(a.Value());
-    }
-    return std::nullopt;
+    const XmlAttribute attribute = element ? element.FindAttribute(name) : XmlAttribute();
+    if (!attribute) return std::nullopt;
+    return std::string(attribute.Value());
   }
   // k for an element named "cell" and the digits of k, 1 <= k <= count.
   static std::optional<std::int64_t> EntryNumber(XmlNode element, std::int32_t count) {
@@ -148,8 +145,17 @@ class PlainLoad {
   bool ambiguous_ = false;
 };
 
-inline std::string ShowCell(const std::optional<std::string>& cell) {
-  return cell ? store_model::Quote(*cell) : "no entry";
+// True when a repaint asked of the grid reaches its observer: no update is open.
+inline bool GridRepaints(TStringGrid& grid) {
+  struct Repaints : GridObserver {
+    void CellChanged(int, int) override {}
+    void GridChanged() override { ++count; }
+    int count = 0;
+  } repaints;
+  grid.SetObserver(&repaints);
+  grid.InvalidateGrid();
+  grid.SetObserver(nullptr);
+  return repaints.count == 1;
 }
 
 // Writes the bytes to file_name and loads them; "" when the load behaves,
@@ -179,7 +185,7 @@ inline std::string CheckGridLoadFuzzInput(const std::uint8_t* data, std::size_t 
     return std::string("raised an error that is not one of the program's: ") + e.what();
   }
   if (grid.ColCount() != kCols || grid.RowCount() != kRows) return "changed the grid's size";
-  if (grid.UpdateCount() != 0) return "left the grid inside an update";
+  if (!GridRepaints(grid)) return "left the grid inside an update";
   const Snapshot after = Take(grid);
   if (raised && after != before)
     return "raised " + store_model::Quote(message) + " after changing cells";
@@ -189,10 +195,11 @@ inline std::string CheckGridLoadFuzzInput(const std::uint8_t* data, std::size_t 
            store_model::Quote(expected.Error());
   }
   for (const auto& [cell, text] : after) {
-    const std::optional<std::string>& want = expected.Cells().at(cell);
+    const std::string& want = expected.Cells().at(cell);
     if (text != want) {
       return "cell (" + std::to_string(cell.first) + ", " + std::to_string(cell.second) +
-             ") holds " + ShowCell(text) + ", a plain reading gives " + ShowCell(want);
+             ") holds " + store_model::Quote(text) + ", a plain reading gives " +
+             store_model::Quote(want);
     }
   }
   return "";

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "xml/xml_output_buffer.h"
+#include "xml/xml_tree.h"
 
 namespace mf::testing_files {
 namespace {
@@ -22,6 +23,15 @@ std::string XMLDocumentToString(const XmlDocument& document, TXMLWriterFlags fla
   OutputBuffer out(sink);
   WriteXMLDocument(document, flags, out, content);
   return std::move(sink.bytes);
+}
+
+std::string AttributesOf(XmlNode element) {
+  std::string seen;
+  const xml_tree::Node* node = xml_tree::Access::RecordOf(element);
+  for (const xml_tree::Attribute* a = node->first_attribute; a; a = a->next) {
+    seen += std::string(a->name.View()) + "=" + std::string(a->value.View()) + ";";
+  }
+  return seen;
 }
 
 }  // namespace mf::testing_files

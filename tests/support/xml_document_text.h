@@ -10,4 +10,7 @@ namespace mf::testing_files {
 std::string XMLDocumentToString(const XmlDocument& document, TXMLWriterFlags flags,
                                 XmlContent content = XmlContent::Any);
 
+// The element's attributes in creation order, "name=value;" each.
+std::string AttributesOf(XmlNode element);
+
 }  // namespace mf::testing_files

@@ -61,7 +61,7 @@ class GridFileLoad : public ::testing::Test {
     Snapshot cells;
     for (int c = 0; c < grid_.ColCount(); ++c) {
       for (int r = 0; r < grid_.RowCount(); ++r) {
-        if (grid_.HasEntry(c, r)) cells[{c, r}] = grid_.Cells(c, r);
+        if (!grid_.CellView(c, r).empty()) cells[{c, r}] = grid_.Cells(c, r);
       }
     }
     return cells;
@@ -103,7 +103,8 @@ TEST_F(GridFileLoad, ASavedFileRestoresEverySavedCellAndLeavesTheOthers) {
   EXPECT_EQ(grid_.Cells(0, 0), "kept: empty when saved");
   EXPECT_EQ(grid_.Cells(3, 9), "kept: emptied when saved");
   EXPECT_EQ(repaints_.grid_changes, 1);
-  EXPECT_EQ(grid_.UpdateCount(), 0);
+  grid_.InvalidateGrid();
+  EXPECT_EQ(repaints_.grid_changes, 2) << "the load left the grid inside an update";
 }
 
 TEST_F(GridFileLoad, FailuresComeBeforeAnyCellChanges) {
@@ -133,8 +134,9 @@ TEST_F(GridFileLoad, FailuresComeBeforeAnyCellChanges) {
     EXPECT_EQ(Cells(), before) << c.what;
   }
   EXPECT_THROW(Load("<grid/>"), EDOMHierarchyRequest);
-  EXPECT_EQ(grid_.UpdateCount(), 0);
   EXPECT_EQ(repaints_.grid_changes, 0);
+  grid_.InvalidateGrid();
+  EXPECT_EQ(repaints_.grid_changes, 1) << "a failed load left the grid inside an update";
 }
 
 TEST_F(GridFileLoad, TheReadersErrorsPropagate) {
@@ -271,6 +273,7 @@ TEST_F(GridFileLoad, WithoutTheContentFlagOrAPositiveCountNothingChanges) {
 TEST_F(GridFileLoad, EntriesAreAppliedFromTheHighestNumberDown) {
   grid_.SetCells(3, 3, "emptied");
   grid_.SetCells(3, 5, "untouched");
+  grid_.SetCells(3, 3, "emptied by cell11");
   const std::string cells =
       Cell(13, "column=\"2\" row=\"4\" text=\"above the count\"") +
       Cell(1, "column=\"1\" row=\"1\" text=\"A\"") +  // applied last, wins
@@ -290,8 +293,9 @@ TEST_F(GridFileLoad, EntriesAreAppliedFromTheHighestNumberDown) {
   Load(GridFile(cells, "12"));
 
   const Snapshot expected = {
-      {{1, 1}, "A"}, {{2, 3}, "after skipped ones"},     {{0, 5}, "row header"},
-      {{3, 3}, ""},  {{3, 4}, "\xC3\xA9\ttab\r\nbreak"}, {{3, 5}, "untouched"},
+      {{1, 1}, "A"},          {{2, 3}, "after skipped ones"},
+      {{0, 5}, "row header"}, {{3, 4}, "\xC3\xA9\ttab\r\nbreak"},
+      {{3, 5}, "untouched"},
   };
   EXPECT_EQ(Cells(), expected);
   EXPECT_EQ(repaints_.grid_changes, 1);

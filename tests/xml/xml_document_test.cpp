@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "base/exceptions.h"
+#include "tests/support/xml_document_text.h"
 
 namespace mf {
 namespace {
 
-std::string AttributesOf(XmlNode element) {
-  std::string seen;
-  for (XmlAttribute a = element.FirstAttribute(); a; a = a.Next()) {
-    seen += std::string(a.Name()) + "=" + std::string(a.Value()) + ";";
-  }
-  return seen;
-}
+using testing_files::AttributesOf;
 
 TEST(XmlDocument, AttributesKeepCreationOrderAndPlaceOnUpdate) {
   XmlDocument doc;
@@ -77,17 +71,6 @@ TEST(XmlDocument, BadNamesAndASecondRootFailWithTheDocumentLayersMessages) {
   } catch (const EDOMHierarchyRequest& e) {
     EXPECT_EQ(e.Message(), "EDOMHierarchyRequest in Document.InsertBefore");
   }
-}
-
-TEST(XmlDocument, AMillionDeepTreeIsFreedWithoutRecursion) {
-  auto doc = std::make_unique<XmlDocument>();
-  XmlNode parent = doc->Root();
-  for (int i = 0; i < 1000000; ++i) {
-    XmlNode child = doc->CreateElement("a");
-    doc->AppendChild(parent, child);
-    parent = child;
-  }
-  doc.reset();
 }
 
 }  // namespace

@@ -74,6 +74,50 @@ TEST(XmlPathResolver, ForgottenElementsAreNeverFoundAgain) {
   }
 }
 
+// Names that repeat, share prefixes and numbers, and differ in one byte.
+std::string RandomName(std::mt19937& random) {
+  const int small = static_cast<int>(random() % 301);
+  switch (random() % 8) {
+    case 0:
+      return "cell" + std::to_string(random() % 2000000000);
+    case 1:
+      return "cell0" + std::to_string(small);
+    case 2:
+      return "cell" + std::to_string(small) + "x";
+    case 3:
+      return "c" + std::to_string(small % 20);
+    default:
+      return "cell" + std::to_string(small);
+  }
+}
+
+// A parent whose children a file gave, duplicates included: each name finds
+// the first child of that name, before and after children are created.
+TEST(XmlPathResolver, FindsTheFirstChildOfEachNameLikeALinearScan) {
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    std::mt19937 random(seed);
+    XmlDocument document;
+    const XmlNode root = document.CreateElement("CONFIG");
+    document.AppendChild(document.Root(), root);
+    const XmlNode cells = document.CreateElement("cells");
+    document.AppendChild(root, cells);
+    for (int i = 0; i < 2000; ++i) {
+      document.AppendChild(cells, document.CreateElement(RandomName(random)));
+    }
+    XmlPathResolver resolver;
+    resolver.Reset(&document);
+    for (int step = 0; step < 4000; ++step) {
+      const std::string path = "cells/" + RandomName(random);
+      const XmlNode expected = PlainLookup(document, path);
+      ASSERT_EQ(resolver.Resolve(path, false), expected) << "seed " << seed << " " << path;
+      if (step % 2) {
+        const XmlNode created = resolver.Resolve(path, true);
+        ASSERT_EQ(created, PlainLookup(document, path)) << path;
+      }
+    }
+  }
+}
+
 // Forgetting the root forgets the store until it starts over.
 TEST(XmlPathResolver, ForgettingTheRootFindsNothingUntilReset) {
   XmlDocument document;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/exceptions.h"
+#include "tests/support/xml_document_text.h"
 #include "xml/xml_document.h"
 #include "xml/xml_reader.h"
 #include "xml/xml_reader_parser.h"
@@ -46,10 +47,7 @@ class ChoppedSource : public XmlByteSource {
 void Describe(XmlNode node, std::string& out) {
   for (XmlNode n = node.FirstChild(); n; n = n.NextSibling()) {
     out += std::to_string(static_cast<int>(n.Type())) + "<" + std::string(n.Name()) + "|" +
-           std::string(n.Value());
-    for (XmlAttribute a = n.FirstAttribute(); a; a = a.Next()) {
-      out += " " + std::string(a.Name()) + "=" + std::string(a.Value());
-    }
+           std::string(n.Value()) + " " + testing_files::AttributesOf(n);
     Describe(n, out);
     out += ">";
   }

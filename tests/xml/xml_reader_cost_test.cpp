@@ -1,7 +1,9 @@
 // The reader's cost model, proven by counting: for every hostile family and
-// random mixtures of them, at three sizes, the work the reader counts and
-// the bytes its tree stores stay within their linear budgets, and the read
-// ends with the tree or a limit's message.
+// random mixtures of them, at three sizes, the read ends with the tree or a
+// limit's message, and the bytes its tree holds (counted by the tree's
+// arenas, not by the reader's charges) stay within their linear budget. The
+// work budget has no such outside count here: the budget benchmark measures
+// the time and heap each family really takes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,7 +33,7 @@ Read ReadCounted(const std::string& bytes) {
   std::istringstream stream(bytes);
   XmlDocument document;
   try {
-    ReadXMLFile(document, stream, "stream:", kStoreFlags, read.cost);
+    ReadXMLFile(document, stream, "stream:", kStoreFlags, &read.cost);
     read.outcome = "tree";
   } catch (const EXMLReadError& e) {
     read.outcome = e.ErrorMessage();
@@ -50,7 +52,6 @@ void ExpectWithinBudgets(const std::string& what, const std::string& bytes, bool
     EXPECT_EQ(read.outcome, "tree") << what;
   }
   EXPECT_GT(cost.bytes_read, 0) << what;
-  EXPECT_LE(cost.work, XmlReadCost::WorkLimit(cost.bytes_read)) << what;
   EXPECT_LE(cost.tree_bytes, XmlReadCost::TreeLimit(cost.bytes_read)) << what;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "base/exceptions.h"
 #include "tests/support/sample_grid_file.h"
+#include "tests/support/xml_document_text.h"
 #include "xml/xml_attribute_names.h"
 
 namespace mf {
@@ -89,10 +91,7 @@ TEST(XmlReader, TheGridFileReadsBackWithoutTextNodes) {
   std::string seen;
   for (XmlNode n = cells.FirstChild(); n; n = n.NextSibling()) {
     ASSERT_EQ(n.Type(), XmlNodeType::Element);
-    seen += std::string(n.Name()) + ":";
-    for (XmlAttribute a = n.FirstAttribute(); a; a = a.Next()) {
-      seen += std::string(a.Name()) + "=" + std::string(a.Value()) + ";";
-    }
+    seen += std::string(n.Name()) + ":" + testing_files::AttributesOf(n);
   }
   EXPECT_EQ(seen, "cell1:column=1;row=0;text=Col 1;cell2:column=1;row=1;text=42;");
   for (XmlNode n = config.FirstChild(); n; n = n.NextSibling()) {
@@ -334,11 +333,7 @@ TEST(XmlReader, NamesAndValuesOfAnyLengthReadBack) {
   }
   XmlDocument read;
   ASSERT_EQ(Read(document + "><" + std::string(12, 'e') + "/></r>", kStoreFlags, read), Outcome{});
-  std::string seen;
-  for (XmlAttribute a = read.DocumentElement().FirstAttribute(); a; a = a.Next()) {
-    seen += std::string(a.Name()) + "=" + std::string(a.Value()) + ";";
-  }
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(testing_files::AttributesOf(read.DocumentElement()), expected);
   EXPECT_EQ(read.DocumentElement().FirstChild().Name(), std::string(12, 'e'));
   ExpectOutcomes({
       {"<a bbbbbbbbbbbbb=\"1\" c=\"\" bbbbbbbbbbbbb=\"2\"/>", {"Duplicate attribute", 1, 27}},
@@ -574,16 +569,10 @@ TEST(XmlReader, DuplicateAttributesAmongMany) {
   }
   XmlDocument document;
   ASSERT_EQ(Read(declarations + ">]><r" + present + "/>", kStoreFlags, document), Outcome{});
-  std::string seen;
-  int attributes = 0;
-  for (XmlAttribute a = document.DocumentElement().FirstAttribute(); a;
-       a = a.Next(), ++attributes) {
-    if (std::string(a.Name()) == "d3" || std::string(a.Name()) == "d4") {
-      seen += std::string(a.Name()) + "=" + std::string(a.Value()) + ";";
-    }
-  }
-  EXPECT_EQ(attributes, 40);
-  EXPECT_EQ(seen, "d3=own;d4=v4;");
+  const std::string seen = testing_files::AttributesOf(document.DocumentElement());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), ';'), 40);
+  EXPECT_NE(seen.find(";d3=own;"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(";d4=v4;"), std::string::npos) << seen;
 }
 
 // Text outside the root element is scanned, not kept; its error stays where

@@ -2,7 +2,7 @@
 # Runs the README's quick start as a new user would, as root and without a
 # display, on a fresh Debian 12 made with debootstrap. The commands are read
 # from the README's "Quick start" and "Install" sections and run as written:
-#   apt-get install make git
+#   apt update && apt install make git   (debootstrap leaves no package lists)
 #   make run                       it must end with its hint, status 0
 #   the hint's xvfb-run command    (after the packages the hint names), with a
 #                                  timeout: the window must appear
@@ -72,7 +72,7 @@ readme_command() {
   echo "$line"
 }
 
-apt_install_make_git=$(readme_command 'apt-get install make git')
+first_command=$(readme_command 'apt update')
 make_run=$(readme_command 'make run')
 make_package=$(readme_command 'make package')
 install_deb=$(readme_command 'apt install \./build/package/monformulaire_[^ ]*\.deb')
@@ -105,7 +105,7 @@ mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount --bind "$cache" "$root/var/cache/apt/archives"
 mkdir -p "$root/root/monformulaire"
-in_root update "apt-get update -qq"
+echo "package lists in the fresh system: $(find "$root/var/lib/apt/lists" -name '*_Packages*' | wc -l)"
 step_done
 
 step "a clean clone of $(git -C "$repo" rev-parse --short HEAD) into /root/monformulaire"
@@ -114,8 +114,8 @@ git clone -q --no-hardlinks "$repo" "$root/root/monformulaire"
 git -C "$root/root/monformulaire" checkout -q "$(git -C "$repo" rev-parse HEAD)"
 step_done
 
-step "$apt_install_make_git"
-in_root make-git "$apt_install_make_git"
+step "$first_command"
+in_root first "$first_command"
 step_done
 
 step "$make_run (JOBS=$jobs), without a display"

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
       const std::filesystem::path path(
           std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()));
       std::ifstream stream(path, std::ios::binary);
-      mf::ReadXMLFile(document, stream, mf::FilenameToURI(args.back()), flags, counted);
+      mf::ReadXMLFile(document, stream, mf::FilenameToURI(args.back()), flags, &counted);
     } else {
       mf::ReadXMLFile(document, args.back(), flags);
     }
