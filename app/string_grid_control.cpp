@@ -23,19 +23,15 @@ constexpr int kTextInset = 3;
 constexpr int kWheelStep = 120;
 const QColor kFocusColor(Qt::red);
 
-// The leading part of a text that a cell width pixels wide can show: as
-// many characters as pixels, and one more, cut before a character's first
-// byte. A glyph is at least a pixel wide, so the cut falls past the cell's
-// edge and the clipped drawing looks as the whole text's would, whatever
-// the text's length.
-std::string_view PaintedPart(std::string_view text, int width) {
-  const std::size_t max_chars = static_cast<std::size_t>(std::max(width, 0)) + 1;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts_char && ++chars > max_chars) return text.substr(0, i);
+bool IsZeroWidth(char32_t code) {
+  switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+      return true;
+    default:
+      return false;
   }
-  return text;
 }
 
 void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
@@ -359,6 +355,29 @@ void TStringGridControl::GridChanged() {
   accessibility_.GridChanged();
 }
 
+QString TStringGridControl::PaintedText(std::string_view text, int width) {
+  std::size_t bytes = std::min(text.size(), kPaintedBytes);
+  // Cut before a character's first byte, unless the run is not UTF-8.
+  for (std::size_t back = 0; back < 3 && bytes < text.size() && bytes > 0; ++back) {
+    if ((static_cast<unsigned char>(text[bytes]) & 0xC0) != 0x80) break;
+    --bytes;
+  }
+  QString painted = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+  const qsizetype max_chars = std::max(width, 0) + 1;
+  qsizetype chars = 0;
+  for (qsizetype i = 0; i < painted.size(); ++i) {
+    const bool pair = painted[i].isHighSurrogate() && i + 1 < painted.size();
+    const char32_t code =
+        pair ? QChar::surrogateToUcs4(painted[i], painted[i + 1]) : painted[i].unicode();
+    if (!IsZeroWidth(code) && ++chars > max_chars) {
+      painted.truncate(i);
+      break;
+    }
+    if (pair) ++i;
+  }
+  return painted;
+}
+
 std::string TStringGridControl::DisplayedText(GridCell cell) const {
   std::string number;
   return std::string(DisplayedView(cell, number));
@@ -395,11 +414,10 @@ void TStringGridControl::PaintCell(QPainter& painter, GridCell cell, const GridG
   }
   std::string number;
   const QRect text_rect = rect.adjusted(kTextInset, 0, -kTextInset, -1);
-  const std::string_view text = PaintedPart(DisplayedView(cell, number), text_rect.width());
-  if (!text.empty()) {
+  const QString text = PaintedText(DisplayedView(cell, number), text_rect.width());
+  if (!text.isEmpty()) {
     painter.setPen(cell_colors.text);
-    painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
   }
   if (is_current && hasFocus()) {
     painter.setPen(kFocusColor);

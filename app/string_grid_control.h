@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QString>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,14 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   // The cell's text as shown: a row number in an empty cell of column 0.
   std::string DisplayedText(GridCell cell) const;
+  // The leading part of a text that a cell width pixels wide can show: at
+  // most kPaintedBytes converted (a cell's worth of characters behind a
+  // thousand zero-width ones), and of them as many characters that take
+  // room as pixels, and one more. A glyph that takes room is at least a pixel
+  // wide, so the clipped drawing looks as the whole text's would; bytes that
+  // are not UTF-8 take room, as they are drawn.
+  static constexpr std::size_t kPaintedBytes = 4096;
+  static QString PaintedText(std::string_view text, int width);
 
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
 
