@@ -2,6 +2,8 @@
 
 #include <QAccessibleInterface>
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "app/string_grid_cell_accessible.h"
 #include "app/string_grid_control.h"
@@ -82,8 +84,20 @@ void GridAccessibility::Forget() {
   cells_.clear();
 }
 
+void GridAccessibility::FocusGained() {
+  if (focus_queued_) return;
+  focus_queued_ = true;
+  QMetaObject::invokeMethod(
+      &grid_,
+      [this] {
+        focus_queued_ = false;
+        CurrentCellMoved();
+      },
+      Qt::QueuedConnection);
+}
+
 void GridAccessibility::CurrentCellMoved() {
-  if (!Listening() || !grid_.hasFocus()) return;
+  if (focus_queued_ || !Listening() || !grid_.hasFocus()) return;
   QAccessibleEvent focus(&grid_, QAccessible::Focus);
   focus.setChild(ChildIndex(grid_.Current()));
   Send(focus);
@@ -121,7 +135,6 @@ void GridAccessibility::Scrolled(QPoint previous_offset) {
 }
 
 void GridAccessibility::Add(GridRange range) {
-  if (!Listening()) return;
   if (!pending_) {
     // Queued on the grid: dropped with it if it goes first.
     QMetaObject::invokeMethod(
@@ -130,8 +143,18 @@ void GridAccessibility::Add(GridRange range) {
   pending_ = pending_ ? Union(*pending_, range) : range;
 }
 
+bool GridAccessibility::HeaderChanged(GridCell cell) {
+  const std::size_t count = static_cast<std::size_t>(ChildCount());
+  if (headers_.size() != count) headers_.assign(count, std::hash<std::string_view>{}({}));
+  std::size_t& known = headers_[static_cast<std::size_t>(ChildIndex(cell))];
+  const std::size_t now = std::hash<std::string_view>{}(grid_.Grid().CellView(cell.col, cell.row));
+  const bool changed = now != known;
+  known = now;
+  return changed;
+}
+
 void GridAccessibility::Announce() {
-  if (!pending_ || !Listening()) return;
+  if (!pending_) return;
   GridRange range = *pending_;
   pending_.reset();
   // The grid may have shrunk since the cells were written.
@@ -139,11 +162,24 @@ void GridAccessibility::Announce() {
   range.right = std::min(range.right, grid.ColCount() - 1);
   range.bottom = std::min(range.bottom, grid.RowCount() - 1);
   if (Empty(range)) return;
-  if (range.top < grid.FixedRows() && range.right >= grid.FixedCols()) {
+  // The header row, corner included, heads the columns; the header column
+  // below it the rows. Every header written is remembered, listened to or not.
+  bool columns = false;
+  bool rows = false;
+  for (int row = range.top; row < std::min(range.bottom + 1, grid.FixedRows()); ++row) {
+    for (int col = range.left; col <= range.right; ++col) columns |= HeaderChanged({col, row});
+  }
+  for (int col = range.left; col < std::min(range.right + 1, grid.FixedCols()); ++col) {
+    for (int row = std::max(range.top, grid.FixedRows()); row <= range.bottom; ++row) {
+      rows |= HeaderChanged({col, row});
+    }
+  }
+  if (!Listening()) return;
+  if (columns) {
     QAccessibleEvent headers(&grid_, QAccessible::TableColumnHeaderChanged);
     Send(headers);
   }
-  if (range.left < grid.FixedCols() && range.bottom >= grid.FixedRows()) {
+  if (rows) {
     QAccessibleEvent headers(&grid_, QAccessible::TableRowHeaderChanged);
     Send(headers);
   }

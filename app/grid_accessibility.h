@@ -44,12 +44,15 @@ class GridAccessibility {
   // The child's interface, registered with the toolkit when first asked for.
   QAccessibleInterface* Child(int index);
 
-  // The current cell takes the focus, while the grid has it.
+  // The current cell takes the focus, while the grid has it; once the grid
+  // gains it, after the toolkit's focus event for the whole grid, which
+  // follows, and only then.
   void CurrentCellMoved();
+  void FocusGained();
   void SelectionChanged();
   // Written cells are announced together once control returns to the event
   // loop: one table model change over the data cells written, and a header
-  // change for each header written.
+  // change when a header's text changed.
   void CellChanged(GridCell cell);
   void GridChanged();
   // Where the events go in place of the toolkit, which drops them while no
@@ -67,12 +70,17 @@ class GridAccessibility {
   void Send(QAccessibleEvent& event) const;
   void Add(GridRange range);
   void Announce();
+  // Whether a header cell's text differs from the one last seen here.
+  bool HeaderChanged(GridCell cell);
   void Forget();
 
   TStringGridControl& grid_;
   // Registered cell interfaces by child index, 0 where none was asked for.
   std::vector<QAccessible::Id> cells_;
   std::optional<GridRange> pending_;
+  bool focus_queued_ = false;
+  // Hashes of the header cells' texts by child index, as last announced.
+  std::vector<std::size_t> headers_;
   EventSink sink_;
 };
 

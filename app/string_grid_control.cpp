@@ -135,15 +135,16 @@ void TStringGridControl::ScrollIntoView(GridCell cell) {
   }
 }
 
-bool TStringGridControl::MoveCurrent(GridCell target, bool extend) {
-  if (target == current_) return false;
+void TStringGridControl::MoveCurrent(GridCell target, bool extend) {
+  const GridCell anchor = extend ? anchor_ : target;
+  if (target == current_ && anchor == anchor_) return;
+  const bool moves = target != current_;
   current_ = target;
-  if (!extend) anchor_ = target;
+  anchor_ = anchor;
   ScrollIntoView(target);
   viewport()->update();
-  accessibility_.CurrentCellMoved();
+  if (moves) accessibility_.CurrentCellMoved();
   accessibility_.SelectionChanged();
-  return true;
 }
 
 int TStringGridControl::RowsPerPage() const {
@@ -263,10 +264,7 @@ void TStringGridControl::resizeEvent(QResizeEvent* event) {
 void TStringGridControl::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
-  // After the toolkit's focus event for the whole grid, which follows this
-  // handler, so that the current cell ends up with the focus.
-  QMetaObject::invokeMethod(
-      this, [this] { accessibility_.CurrentCellMoved(); }, Qt::QueuedConnection);
+  accessibility_.FocusGained();
 }
 
 void TStringGridControl::focusOutEvent(QFocusEvent* event) {

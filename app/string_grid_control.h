@@ -1,6 +1,9 @@
 // The string grid control: paints a grid model, keeps a current cell and one
 // selected range, scrolls, and raises its click event under the grid's rules.
-// The cells cannot be edited.
+// The cells cannot be edited. It is not a QTableView: its click rules, its
+// one selected range and the row numbers drawn in empty cells would each
+// mean overriding a view, a selection model or a delegate, more code than
+// painting the cells here.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -78,9 +81,9 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   void UpdateScrollBars();
   void ScrollIntoView(GridCell cell);
-  // Makes target the current cell; extending keeps the anchor. Returns
-  // whether the current cell moved.
-  bool MoveCurrent(GridCell target, bool extend);
+  // Makes target the current cell; extending keeps the anchor, else target
+  // is alone selected.
+  void MoveCurrent(GridCell target, bool extend);
   GridCell KeyTarget(int key, Qt::KeyboardModifiers modifiers) const;
   GridCell ClampToDataCells(GridCell cell) const;
   int RowsPerPage() const;

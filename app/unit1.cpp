@@ -21,6 +21,10 @@ using Handler = void (TFormMonFormulaire::*)(QObject*);
 // The form's buttons: the control that the stored layout must hold and the
 // handler that its click event names. A new button is a line here, its
 // member and handler in unit1.h, and its control in the stored layout.
+// A handler needs no guard of its own: BindClick runs it through
+// DispatchGuarded, which reports its failure at the handler's edge, before
+// it could unwind through the toolkit; GuardedApplication::notify is only
+// the backstop for what escapes any other event.
 struct FormButton {
   const char* name;
   QPushButton* TFormMonFormulaire::*control;

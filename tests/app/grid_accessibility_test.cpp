@@ -330,6 +330,53 @@ TEST_F(GridAccessibilityTest, CommandsAnnounceWrittenCellsWithinTheTableAndHeade
   }
 }
 
+// A header change is announced when a header's text changed, and only then;
+// the corner heads the row-number column, a column header like the others.
+TEST_F(GridAccessibilityTest, AHeaderIsAnnouncedOnlyWhenItsTextChanges) {
+  const struct {
+    const char* write;
+    std::function<void()> run;
+    std::size_t column_changes;
+    std::size_t row_changes;
+  } cases[] = {
+      {"a click labels the columns", [&] { ClickAt(CellCentre(2, 2)); }, 1, 0},
+      {"moves relabel alike",
+       [&] {
+         Press(Qt::Key_Down);
+         Press(Qt::Key_Right);
+         ClickAt(CellCentre(3, 4));
+       },
+       0, 0},
+      {"the corner", [&] { grid_->Grid().SetCells(0, 0, "x"); }, 1, 0},
+      {"the corner alike", [&] { grid_->Grid().SetCells(0, 0, "x"); }, 0, 0},
+      {"a row number", [&] { grid_->Grid().SetCells(0, 5, "5"); }, 0, 1},
+      {"a fill", [&] { form_->btnRemplissage->click(); }, 1, 1},
+      {"a fill again", [&] { form_->btnRemplissage->click(); }, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write);
+    events_.clear();
+    c.run();
+    QApplication::processEvents();
+    EXPECT_EQ(EventsOf(QAccessible::TableColumnHeaderChanged).size(), c.column_changes);
+    EXPECT_EQ(EventsOf(QAccessible::TableRowHeaderChanged).size(), c.row_changes);
+  }
+}
+
+TEST_F(GridAccessibilityTest, AClickGivesTheFocusToTheClickedCellOnce) {
+  form_->btnFermer->setFocus();
+  QApplication::processEvents();
+  for (const GridCell cell : {GridCell{2, 3}, GridCell{3, 5}}) {
+    SCOPED_TRACE(cell.row);
+    events_.clear();
+    ClickAt(CellCentre(cell.col, cell.row));
+    QApplication::processEvents();
+    const std::vector<SeenEvent> focus = EventsOf(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].target, Table()->cellAt(cell.row - 1, cell.col - 1));
+  }
+}
+
 TEST_F(GridAccessibilityTest, TheFocusedCellIsRenamedOnceWhenAFillWritesIt) {
   form_->btnRemplissage->click();
   QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 #include "app/grid_colors.h"
 #include "app/system_colors.h"
@@ -291,6 +292,41 @@ TEST_F(GridControlTest, DraggingAndShiftKeysSelectARange) {
   EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 3, 3}));
   Press(Qt::Key_Down);
   EXPECT_EQ(grid_->Selection(), (GridRange{3, 4, 3, 4}));
+}
+
+// After any selection, a click on a data cell, the current one included,
+// leaves that cell alone selected.
+TEST_F(GridControlTest, AClickAfterASelectionSelectsTheClickedCellAlone) {
+  const struct {
+    const char* selection;
+    std::function<void()> select;
+  } cases[] = {
+      {"Ctrl+A", [&] { Press(Qt::Key_A, Qt::ControlModifier); }},
+      {"Shift+arrows",
+       [&] {
+         ClickAt(CellCentre(2, 2));
+         Press(Qt::Key_Up, Qt::ShiftModifier);
+         Press(Qt::Key_Left, Qt::ShiftModifier);
+       }},
+      {"a drag",
+       [&] {
+         QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(2, 4));
+         QTest::mouseMove(CellArea(), CellCentre(1, 1));
+         QTest::mouseRelease(CellArea(), Qt::LeftButton, {}, CellCentre(1, 1));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selection);
+    ClickAt(CellCentre(1, 1));
+    c.select();
+    ASSERT_EQ(grid_->Current(), (GridCell{1, 1}));
+    ASSERT_NE(grid_->Selection(), (GridRange{1, 1, 1, 1}));
+    ClickAt(CellCentre(1, 1));
+    EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 1, 1}));
+    c.select();
+    ClickAt(CellCentre(3, 5));
+    EXPECT_EQ(grid_->Selection(), (GridRange{3, 5, 3, 5}));
+  }
 }
 
 TEST_F(GridControlTest, CtrlASelectsEveryDataCellWithoutLabelling) {
