@@ -9,7 +9,8 @@
 namespace mf {
 
 struct XmlReadCost {
-  // Units of work, one per byte of the file scanned.
+  // Units of work a read may do per byte read, above the floor; scanning a
+  // byte of the file costs one of them, the charges below the rest.
   static constexpr std::int64_t kWorkPerByte = 32;
   static constexpr std::int64_t kWorkFloor = std::int64_t{8} << 20;
   // A byte of an entity's replacement text scanned: expansion is charged
@@ -22,9 +23,13 @@ struct XmlReadCost {
   // A node or attribute record made.
   static constexpr std::int64_t kRecordWork = 16;
 
-  // Bytes the tree stores: its records and the texts it owns.
-  static constexpr std::int64_t kTreeBytesPerByte = 32;
-  static constexpr std::int64_t kTreeFloor = std::int64_t{8} << 20;
+  // Bytes the tree stores: its records and the texts it owns. A grid file
+  // needs about 4 per byte, a file of empty elements 18 (a 72-byte node per
+  // "<a/>"), the most that every size admits; the floor admits denser small
+  // files. At 1 MB the tree stays near 21 MB, under 30 MB resident, which
+  // keeps the window (33 MB of its own) under 64 MB whatever the file.
+  static constexpr std::int64_t kTreeBytesPerByte = 18;
+  static constexpr std::int64_t kTreeFloor = std::int64_t{3} << 20;
 
   static constexpr std::int64_t WorkLimit(std::int64_t bytes_read) {
     return kWorkPerByte * bytes_read + kWorkFloor;
