@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/string_grid_accessible.h"
 #include "app/string_grid_cell_accessible.h"
 #include "app/string_grid_control.h"
 
@@ -14,6 +15,12 @@ namespace {
 GridRange Union(const GridRange& a, const GridRange& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
+}
+
+QAccessibleInterface* CreateForStringGrid(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(TStringGridControl::staticMetaObject.className())) return nullptr;
+  auto* grid = qobject_cast<TStringGridControl*>(object);
+  return grid ? new TStringGridAccessible(grid) : nullptr;
 }
 
 bool Empty(const GridRange& range) {
@@ -32,6 +39,23 @@ void GridAccessibility::Send(QAccessibleEvent& event) const {
   } else {
     QAccessible::updateAccessibility(&event);
   }
+}
+
+GridAccessibility& GridAccessibility::Of(TStringGridControl& grid) {
+  auto* made = grid.findChild<GridAccessibility*>(QString(), Qt::FindDirectChildrenOnly);
+  return made ? *made : *new GridAccessibility(grid);
+}
+
+GridAccessibility::GridAccessibility(TStringGridControl& grid) : QObject(&grid), grid_(grid) {
+  // The one place where the toolkit learns of the grid's interfaces.
+  static const bool installed = (QAccessible::installFactory(&CreateForStringGrid), true);
+  (void)installed;
+  connect(&grid, &TStringGridControl::CurrentCellMoved, this, &GridAccessibility::CurrentCellMoved);
+  connect(&grid, &TStringGridControl::SelectionChanged, this, &GridAccessibility::SelectionChanged);
+  connect(&grid, &TStringGridControl::FocusGained, this, &GridAccessibility::FocusGained);
+  connect(&grid, &TStringGridControl::CellWritten, this, &GridAccessibility::CellChanged);
+  connect(&grid, &TStringGridControl::GridWritten, this, &GridAccessibility::GridChanged);
+  connect(&grid, &TStringGridControl::Scrolled, this, &GridAccessibility::Scrolled);
 }
 
 GridAccessibility::~GridAccessibility() {
@@ -88,7 +112,7 @@ void GridAccessibility::FocusGained() {
   if (focus_queued_) return;
   focus_queued_ = true;
   QMetaObject::invokeMethod(
-      &grid_,
+      this,
       [this] {
         focus_queued_ = false;
         CurrentCellMoved();
@@ -122,12 +146,11 @@ void GridAccessibility::Scrolled(QPoint previous_offset) {
   const GridGeometry now = grid_.Geometry();
   GridGeometry before = now;
   before.offset = previous_offset;
-  const QRect shown = grid_.viewport()->rect();
   for (std::size_t index = 0; index < cells_.size(); ++index) {
     if (cells_[index] == 0) continue;
     const GridCell cell = ChildCell(static_cast<int>(index));
-    const bool showing = shown.intersects(now.CellRect(cell));
-    if (showing == shown.intersects(before.CellRect(cell))) continue;
+    const bool showing = now.IsShowing(cell);
+    if (showing == before.IsShowing(cell)) continue;
     QAccessibleEvent event(&grid_, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     event.setChild(static_cast<int>(index));
     Send(event);
@@ -136,9 +159,9 @@ void GridAccessibility::Scrolled(QPoint previous_offset) {
 
 void GridAccessibility::Add(GridRange range) {
   if (!pending_) {
-    // Queued on the grid: dropped with it if it goes first.
+    // Queued on this object: dropped with it, and it goes with the grid.
     QMetaObject::invokeMethod(
-        &grid_, [this] { Announce(); }, Qt::QueuedConnection);
+        this, [this] { Announce(); }, Qt::QueuedConnection);
   }
   pending_ = pending_ ? Union(*pending_, range) : range;
 }

@@ -26,12 +26,14 @@ struct TableCell {
   int column = 0;
 };
 
-class GridAccessibility {
+class GridAccessibility : public QObject {
+  Q_OBJECT
+
  public:
-  explicit GridAccessibility(TStringGridControl& grid) : grid_(grid) {}
-  ~GridAccessibility();
-  GridAccessibility(const GridAccessibility&) = delete;
-  GridAccessibility& operator=(const GridAccessibility&) = delete;
+  // The grid's accessibility, made on first use as a child of the grid that
+  // follows its signals; the toolkit then makes TStringGridAccessible for it.
+  static GridAccessibility& Of(TStringGridControl& grid);
+  ~GridAccessibility() override;
 
   // The one conversion between grid cells and the table's cells.
   TableCell ToTable(GridCell cell) const;
@@ -66,6 +68,7 @@ class GridAccessibility {
   void Scrolled(QPoint previous_offset);
 
  private:
+  explicit GridAccessibility(TStringGridControl& grid);
   bool Listening() const;
   void Send(QAccessibleEvent& event) const;
   void Add(GridRange range);

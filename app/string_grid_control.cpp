@@ -13,7 +13,6 @@
 #include "app/application.h"
 #include "app/grid_colors.h"
 #include "app/mouse_capture.h"
-#include "app/string_grid_accessible.h"
 #include "app/system_colors.h"
 
 namespace mf {
@@ -42,7 +41,6 @@ void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
 }  // namespace
 
 TStringGridControl::TStringGridControl(QWidget* parent) : QAbstractScrollArea(parent) {
-  InstallStringGridAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
@@ -103,6 +101,7 @@ GridGeometry TStringGridControl::Geometry() const {
   geometry.fixed_cols = grid_.FixedCols();
   geometry.fixed_rows = grid_.FixedRows();
   geometry.offset = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  if (isVisible()) geometry.shown = viewport()->rect();
   return geometry;
 }
 
@@ -143,8 +142,8 @@ void TStringGridControl::MoveCurrent(GridCell target, bool extend) {
   anchor_ = anchor;
   ScrollIntoView(target);
   viewport()->update();
-  if (moves) accessibility_.CurrentCellMoved();
-  accessibility_.SelectionChanged();
+  if (moves) emit CurrentCellMoved();
+  emit SelectionChanged();
 }
 
 int TStringGridControl::RowsPerPage() const {
@@ -212,8 +211,8 @@ void TStringGridControl::SelectAllDataCells() {
   anchor_ = ClampToDataCells({grid_.ColCount() - 1, grid_.RowCount() - 1});
   ScrollIntoView(current_);
   viewport()->update();
-  if (moves) accessibility_.CurrentCellMoved();
-  accessibility_.SelectionChanged();
+  if (moves) emit CurrentCellMoved();
+  emit SelectionChanged();
 }
 
 void TStringGridControl::RaiseClick() {
@@ -264,7 +263,7 @@ void TStringGridControl::resizeEvent(QResizeEvent* event) {
 void TStringGridControl::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
-  accessibility_.FocusGained();
+  emit FocusGained();
 }
 
 void TStringGridControl::focusOutEvent(QFocusEvent* event) {
@@ -275,7 +274,7 @@ void TStringGridControl::focusOutEvent(QFocusEvent* event) {
 void TStringGridControl::scrollContentsBy(int dx, int dy) {
   viewport()->update();
   const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-  accessibility_.Scrolled(offset + QPoint(dx, dy));
+  emit Scrolled(offset + QPoint(dx, dy));
 }
 
 void TStringGridControl::keyPressEvent(QKeyEvent* event) {
@@ -304,12 +303,12 @@ void TStringGridControl::mousePressEvent(QMouseEvent* event) {
   SetMouseCapture(this);
   const GridGeometry geometry = Geometry();
   const QPoint point = event->position().toPoint();
-  if (geometry.ZoneAt(point) != GridZone::kData) {
+  if (!geometry.InDataZone(point)) {
     click_state_ = ClickState::kPressedOutsideData;
     return;
   }
   click_state_ = ClickState::kPressedInData;
-  if (const std::optional<GridCell> cell = geometry.DataCellAt(point)) {
+  if (const std::optional<GridCell> cell = geometry.CellAt(point)) {
     click_state_ = ClickState::kSelecting;
     MoveCurrent(*cell, event->modifiers() & Qt::ShiftModifier);
   }
@@ -344,13 +343,13 @@ void TStringGridControl::wheelEvent(QWheelEvent* event) {
 
 void TStringGridControl::CellChanged(int col, int row) {
   viewport()->update(Geometry().CellRect({col, row}));
-  accessibility_.CellChanged({col, row});
+  emit CellWritten({col, row});
 }
 
 void TStringGridControl::GridChanged() {
   UpdateScrollBars();
   viewport()->update();
-  accessibility_.GridChanged();
+  emit GridWritten();
 }
 
 QString TStringGridControl::PaintedText(std::string_view text, int width) {
@@ -392,7 +391,7 @@ std::string_view TStringGridControl::DisplayedView(GridCell cell, std::string& n
 void TStringGridControl::PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry,
                                    const GridColors& colors) const {
   const QRect rect = geometry.CellRect(cell);
-  const bool fixed = cell.col < geometry.fixed_cols || cell.row < geometry.fixed_rows;
+  const bool fixed = !geometry.IsDataCell(cell);
   const bool is_current = cell == current_;
   const bool selected = !fixed && !is_current && Selection().Contains(cell);
   const bool alternate = (cell.row - geometry.fixed_rows) % 2 == 1;

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/grid_accessibility.h"
 #include "app/grid_geometry.h"
 #include "grid/grid_observer.h"
 #include "grid/string_grid.h"
@@ -56,7 +55,14 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
 
-  GridAccessibility& Accessibility() noexcept { return accessibility_; }
+ signals:
+  // What the grid's accessibility follows.
+  void CurrentCellMoved();
+  void SelectionChanged();
+  void FocusGained();
+  void CellWritten(mf::GridCell cell);
+  void GridWritten();
+  void Scrolled(QPoint previous_offset);
 
  protected:
   bool event(QEvent* event) override;
@@ -122,7 +128,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   ClickState click_state_ = ClickState::kArmed;
   int wheel_delta_ = 0;
   std::function<void()> on_click_;
-  GridAccessibility accessibility_{*this};
 };
 
 }  // namespace mf

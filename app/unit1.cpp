@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/button.h"
+#include "app/grid_accessibility.h"
 #include "base/exceptions.h"
 #include "csv/csv_export.h"
 #include "grid/grid_commands.h"
@@ -98,6 +99,7 @@ QWidget* TFormMonFormulaire::CreateControl(const ControlLayout& control) {
   QWidget* created = nullptr;
   if (control.kind == "string grid") {
     auto* grid = new TStringGridControl(this);
+    GridAccessibility::Of(*grid);  // follows the grid from the start
     grid->SetColCount(control.col_count);
     grid->SetRowCount(control.row_count);
     created = grid;

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "app/grid_accessibility.h"
 #include "window_fixture.h"
 
 namespace mf {
@@ -31,7 +32,7 @@ struct SeenEvent {
 class GridAccessibilityTest : public WindowFixture {
  protected:
   GridAccessibilityTest() {
-    grid_->Accessibility().SetEventSink([this](QAccessibleEvent& event) { Record(event); });
+    GridAccessibility::Of(*grid_).SetEventSink([this](QAccessibleEvent& event) { Record(event); });
     table_ = QAccessible::queryAccessibleInterface(grid_);
   }
 
@@ -137,6 +138,15 @@ TEST_F(GridAccessibilityTest, ScreenPositionsMatchThePaintedCells) {
   EXPECT_EQ(table_->childAt(header.x(), header.y()), GridCellAt(2, 0));
   EXPECT_TRUE(Table()->cellAt(0, 0)->state().offscreen);
   EXPECT_FALSE(Table()->cellAt(49, 0)->state().offscreen);
+  for (const GridCell fixed : {GridCell{0, 0}, GridCell{0, 50}}) {
+    const QPoint point = CellArea()->mapToGlobal(grid_->CellRect(fixed.col, fixed.row).center());
+    EXPECT_EQ(table_->childAt(point.x(), point.y()), GridCellAt(fixed.col, fixed.row));
+  }
+  const QPoint outside = CellArea()->mapToGlobal(QPoint(-5, 10));
+  EXPECT_EQ(table_->childAt(outside.x(), outside.y()), nullptr);
+  // Nothing shows while the window is hidden.
+  form_->hide();
+  EXPECT_TRUE(Table()->cellAt(49, 0)->state().invisible);
 }
 
 TEST_F(GridAccessibilityTest, SelectionAndCurrentCellAreReported) {

@@ -6,7 +6,8 @@
 
 cells: "Charger CSV" of a grid file whose one cell holds bytes 0x80-0xBF
 (2 MB expanded from a 10 KB file through entities, and 30 MB written out),
-then clicks, keys and a button; each action's processor time is read from
+the two saves (which write the whole cell: reported, not bounded), then
+clicks, keys and a button; each action's processor time is read from
 /proc/PID/schedstat (nanoseconds) and /proc/PID/stat (clock ticks) before it
 and once the program is idle again, and must stay within --limit-ms.
 peaks: the window loading 1 MiB files of each hostile family of the
@@ -182,6 +183,22 @@ def load(program, data):
     return (after[0] - before[0]) / 1e6
 
 
+def saves(program, label, cell_bytes):
+    """The two saves write the whole cell, so their time grows with it: they
+    are reported, not bounded. The export proves the cell was loaded."""
+    failures = []
+    for button, name in (('Sauvegarder CSV', 'griddata.csv'), ('Sauvegarder XML', 'Grille.XML')):
+        before = wait_idle(program.process.pid)
+        program.click(*button_centre(button))
+        after = wait_idle(program.process.pid)
+        size = len(program.file(name) or b'')
+        log(f'{label:34} {button + " (not bounded)":26} {(after[0] - before[0]) / 1e6:8.2f} ms'
+            f'  {name}: {size} bytes')
+        if size < cell_bytes:
+            failures.append(f'{label}: {name} holds {size} bytes, not the cell')
+    return failures
+
+
 def cell_actions(program, label, limit_ms):
     """Each action's processor time in ms; the failures."""
     display, pid, failures = program.display, program.process.pid, []
@@ -224,14 +241,14 @@ def run_program(display, out, body):
 
 def cells(display, out, limit_ms):
     failures = []
-    files = [('2 MB of 0x80-0xBF from 10 KB', entity_cell_file(2_000_000, 10_000)),
-             ('30 MB of 0x80-0xBF', grid_file(continuation_bytes(30_000_000))),
-             ('2 MB of ASCII, for comparison', grid_file(b'x' * 2_000_000))]
-    for label, data in files:
-        def body(program, label=label, data=data):
+    files = [('2 MB of 0x80-0xBF from 10 KB', 2_000_000, entity_cell_file(2_000_000, 10_000)),
+             ('30 MB of 0x80-0xBF', 30_000_000, grid_file(continuation_bytes(30_000_000))),
+             ('2 MB of ASCII, for comparison', 2_000_000, grid_file(b'x' * 2_000_000))]
+    for label, cell_bytes, data in files:
+        def body(program, label=label, cell_bytes=cell_bytes, data=data):
             ms = load(program, data)
             log(f'{label:34} {"Charger CSV (" + str(len(data)) + " bytes)":26} {ms:8.2f} ms')
-            return cell_actions(program, label, limit_ms)
+            return saves(program, label, cell_bytes) + cell_actions(program, label, limit_ms)
         failures += run_program(display, out, body)
     return failures
 
