@@ -23,14 +23,9 @@ constexpr int kWheelStep = 120;
 const QColor kFocusColor(Qt::red);
 
 bool IsZeroWidth(char32_t code) {
-  switch (QChar::category(code)) {
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-      return true;
-    default:
-      return false;
-  }
+  const QChar::Category category = QChar::category(code);
+  return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+         category == QChar::Other_Format;
 }
 
 void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {

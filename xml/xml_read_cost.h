@@ -24,18 +24,23 @@ struct XmlReadCost {
   static constexpr std::int64_t kRecordWork = 16;
 
   // Bytes the tree stores: its records and the texts it owns. A grid file
-  // needs about 4 per byte, a file of empty elements 18 (a 72-byte node per
-  // "<a/>"), the most that every size admits; the floor admits denser small
-  // files. At 1 MB the tree stays near 21 MB, under 30 MB resident, which
-  // keeps the window (33 MB of its own) under 64 MB whatever the file.
-  static constexpr std::int64_t kTreeBytesPerByte = 18;
-  static constexpr std::int64_t kTreeFloor = std::int64_t{3} << 20;
+  // needs about 4 per byte, a run of open tags 24 (a 72-byte node per
+  // "<a>"), which 21 and the floor admit at any length. Up to 1 MiB read the
+  // tree stays within 24.25 MiB, about 30 MB resident, which keeps the window
+  // (33 MB of its own) under 64 MB whatever the file; past it, where the
+  // window is past 64 MB anyway, each byte read may add 32.
+  static constexpr std::int64_t kTreeBytesPerByte = 21;
+  static constexpr std::int64_t kTreeFloor = std::int64_t{13} << 18;  // 3.25 MiB
+  static constexpr std::int64_t kTreeSmallRead = std::int64_t{1} << 20;
+  static constexpr std::int64_t kTreeBytesPerLaterByte = 32;
 
   static constexpr std::int64_t WorkLimit(std::int64_t bytes_read) {
     return kWorkPerByte * bytes_read + kWorkFloor;
   }
   static constexpr std::int64_t TreeLimit(std::int64_t bytes_read) {
-    return kTreeBytesPerByte * bytes_read + kTreeFloor;
+    const std::int64_t later = bytes_read > kTreeSmallRead ? bytes_read - kTreeSmallRead : 0;
+    return kTreeBytesPerByte * bytes_read + kTreeFloor +
+           (kTreeBytesPerLaterByte - kTreeBytesPerByte) * later;
   }
 
   std::int64_t bytes_read = 0;  // of the file or stream

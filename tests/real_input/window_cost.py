@@ -24,8 +24,8 @@ import sys
 import tempfile
 import time
 
-from real_input import (BUTTONS, COL_WIDTH, DIALOG_TITLE, GRID, Display, Linux, Program,
-                        StepFailed, fixture_cells, fixture_grid_file, log)
+from real_input import (BUTTONS, COL_WIDTH, GRID, Display, Linux, Program, StepFailed,
+                        fixture_cells, fixture_grid_file, log)
 
 TICK_NS = 1e9 / os.sysconf('SC_CLK_TCK')
 
@@ -128,7 +128,9 @@ def grid_files(size):
     long_text = 'x' * (size // len(cells))
     many = fixture_grid_file({cell: long_text for cell in cells})
     return {'grid, 204 long cells': many,
-            'grid, one cell of 1 MiB': grid_file(b'y' * size)}
+            'grid, one cell of 1 MiB': grid_file(b'y' * size),
+            'a character between tags': b'<CONFIG>' + b'x<a/>' * (size // 5) + b'</CONFIG>',
+            'open tags': b'<a>' * (size // 3)}
 
 
 # ---- the process's figures --------------------------------------------------
@@ -165,6 +167,11 @@ def wait_idle(pid, seconds=60):
 
 
 # ---- the runs ---------------------------------------------------------------
+
+def dialog_title():
+    """The error dialog's title: the program's file name."""
+    return os.path.splitext(os.path.basename(program_path))[0]
+
 
 def cell_centre(col, row, row_height):
     return GRID[0] + 2 + col * COL_WIDTH + COL_WIDTH // 2, GRID[1] + 2 + row * row_height + 8
@@ -223,7 +230,7 @@ def cell_actions(program, label, limit_ms):
         log(f'{label:34} {name:26} {ms:8.2f} ms  {ticks:3d} ticks{"  <-- FAILS" if bad else ""}')
         if bad:
             failures.append(f'{label}: {name} took {ms:.1f} ms')
-    if display.windows(DIALOG_TITLE):
+    if display.windows(dialog_title()):
         failures.append(f'{label}: an error dialog is open')
     return failures
 
@@ -263,7 +270,7 @@ def peaks(display, out, peak_mb):
         def body(program, data=data):
             if data is not None:
                 load(program, data)
-            return peak_kib(program.process.pid), bool(program.display.windows(DIALOG_TITLE))
+            return peak_kib(program.process.pid), bool(program.display.windows(dialog_title()))
         kib, dialog = run_program(display, out, body)
         bad = kib / 1024 >= peak_mb
         log(f'{name:28} {len(data or b""):9d} bytes  peak {kib / 1024:6.1f} MB'
