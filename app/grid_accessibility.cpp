@@ -2,7 +2,10 @@
 
 #include <QAccessibleInterface>
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
+#include "app/string_grid_accessible.h"
 #include "app/string_grid_cell_accessible.h"
 #include "app/string_grid_control.h"
 
@@ -12,6 +15,12 @@ namespace {
 GridRange Union(const GridRange& a, const GridRange& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
+}
+
+QAccessibleInterface* CreateForStringGrid(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(TStringGridControl::staticMetaObject.className())) return nullptr;
+  auto* grid = qobject_cast<TStringGridControl*>(object);
+  return grid ? new TStringGridAccessible(grid) : nullptr;
 }
 
 bool Empty(const GridRange& range) {
@@ -30,6 +39,23 @@ void GridAccessibility::Send(QAccessibleEvent& event) const {
   } else {
     QAccessible::updateAccessibility(&event);
   }
+}
+
+GridAccessibility& GridAccessibility::Of(TStringGridControl& grid) {
+  auto* made = grid.findChild<GridAccessibility*>(QString(), Qt::FindDirectChildrenOnly);
+  return made ? *made : *new GridAccessibility(grid);
+}
+
+GridAccessibility::GridAccessibility(TStringGridControl& grid) : QObject(&grid), grid_(grid) {
+  // The one place where the toolkit learns of the grid's interfaces.
+  static const bool installed = (QAccessible::installFactory(&CreateForStringGrid), true);
+  (void)installed;
+  connect(&grid, &TStringGridControl::CurrentCellMoved, this, &GridAccessibility::CurrentCellMoved);
+  connect(&grid, &TStringGridControl::SelectionChanged, this, &GridAccessibility::SelectionChanged);
+  connect(&grid, &TStringGridControl::FocusGained, this, &GridAccessibility::FocusGained);
+  connect(&grid, &TStringGridControl::CellWritten, this, &GridAccessibility::CellChanged);
+  connect(&grid, &TStringGridControl::GridWritten, this, &GridAccessibility::GridChanged);
+  connect(&grid, &TStringGridControl::Scrolled, this, &GridAccessibility::Scrolled);
 }
 
 GridAccessibility::~GridAccessibility() {
@@ -82,8 +108,20 @@ void GridAccessibility::Forget() {
   cells_.clear();
 }
 
+void GridAccessibility::FocusGained() {
+  if (focus_queued_) return;
+  focus_queued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        focus_queued_ = false;
+        CurrentCellMoved();
+      },
+      Qt::QueuedConnection);
+}
+
 void GridAccessibility::CurrentCellMoved() {
-  if (!Listening() || !grid_.hasFocus()) return;
+  if (focus_queued_ || !Listening() || !grid_.hasFocus()) return;
   QAccessibleEvent focus(&grid_, QAccessible::Focus);
   focus.setChild(ChildIndex(grid_.Current()));
   Send(focus);
@@ -108,12 +146,11 @@ void GridAccessibility::Scrolled(QPoint previous_offset) {
   const GridGeometry now = grid_.Geometry();
   GridGeometry before = now;
   before.offset = previous_offset;
-  const QRect shown = grid_.viewport()->rect();
   for (std::size_t index = 0; index < cells_.size(); ++index) {
     if (cells_[index] == 0) continue;
     const GridCell cell = ChildCell(static_cast<int>(index));
-    const bool showing = shown.intersects(now.CellRect(cell));
-    if (showing == shown.intersects(before.CellRect(cell))) continue;
+    const bool showing = now.IsShowing(cell);
+    if (showing == before.IsShowing(cell)) continue;
     QAccessibleEvent event(&grid_, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     event.setChild(static_cast<int>(index));
     Send(event);
@@ -121,17 +158,26 @@ void GridAccessibility::Scrolled(QPoint previous_offset) {
 }
 
 void GridAccessibility::Add(GridRange range) {
-  if (!Listening()) return;
   if (!pending_) {
-    // Queued on the grid: dropped with it if it goes first.
+    // Queued on this object: dropped with it, and it goes with the grid.
     QMetaObject::invokeMethod(
-        &grid_, [this] { Announce(); }, Qt::QueuedConnection);
+        this, [this] { Announce(); }, Qt::QueuedConnection);
   }
   pending_ = pending_ ? Union(*pending_, range) : range;
 }
 
+bool GridAccessibility::HeaderChanged(GridCell cell) {
+  const std::size_t count = static_cast<std::size_t>(ChildCount());
+  if (headers_.size() != count) headers_.assign(count, std::hash<std::string_view>{}({}));
+  std::size_t& known = headers_[static_cast<std::size_t>(ChildIndex(cell))];
+  const std::size_t now = std::hash<std::string_view>{}(grid_.Grid().CellView(cell.col, cell.row));
+  const bool changed = now != known;
+  known = now;
+  return changed;
+}
+
 void GridAccessibility::Announce() {
-  if (!pending_ || !Listening()) return;
+  if (!pending_) return;
   GridRange range = *pending_;
   pending_.reset();
   // The grid may have shrunk since the cells were written.
@@ -139,11 +185,24 @@ void GridAccessibility::Announce() {
   range.right = std::min(range.right, grid.ColCount() - 1);
   range.bottom = std::min(range.bottom, grid.RowCount() - 1);
   if (Empty(range)) return;
-  if (range.top < grid.FixedRows() && range.right >= grid.FixedCols()) {
+  // The header row, corner included, heads the columns; the header column
+  // below it the rows. Every header written is remembered, listened to or not.
+  bool columns = false;
+  bool rows = false;
+  for (int row = range.top; row < std::min(range.bottom + 1, grid.FixedRows()); ++row) {
+    for (int col = range.left; col <= range.right; ++col) columns |= HeaderChanged({col, row});
+  }
+  for (int col = range.left; col < std::min(range.right + 1, grid.FixedCols()); ++col) {
+    for (int row = std::max(range.top, grid.FixedRows()); row <= range.bottom; ++row) {
+      rows |= HeaderChanged({col, row});
+    }
+  }
+  if (!Listening()) return;
+  if (columns) {
     QAccessibleEvent headers(&grid_, QAccessible::TableColumnHeaderChanged);
     Send(headers);
   }
-  if (range.left < grid.FixedCols() && range.bottom >= grid.FixedRows()) {
+  if (rows) {
     QAccessibleEvent headers(&grid_, QAccessible::TableRowHeaderChanged);
     Send(headers);
   }

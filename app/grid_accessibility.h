@@ -26,12 +26,14 @@ struct TableCell {
   int column = 0;
 };
 
-class GridAccessibility {
+class GridAccessibility : public QObject {
+  Q_OBJECT
+
  public:
-  explicit GridAccessibility(TStringGridControl& grid) : grid_(grid) {}
-  ~GridAccessibility();
-  GridAccessibility(const GridAccessibility&) = delete;
-  GridAccessibility& operator=(const GridAccessibility&) = delete;
+  // The grid's accessibility, made on first use as a child of the grid that
+  // follows its signals; the toolkit then makes TStringGridAccessible for it.
+  static GridAccessibility& Of(TStringGridControl& grid);
+  ~GridAccessibility() override;
 
   // The one conversion between grid cells and the table's cells.
   TableCell ToTable(GridCell cell) const;
@@ -44,12 +46,15 @@ class GridAccessibility {
   // The child's interface, registered with the toolkit when first asked for.
   QAccessibleInterface* Child(int index);
 
-  // The current cell takes the focus, while the grid has it.
+  // The current cell takes the focus, while the grid has it; once the grid
+  // gains it, after the toolkit's focus event for the whole grid, which
+  // follows, and only then.
   void CurrentCellMoved();
+  void FocusGained();
   void SelectionChanged();
   // Written cells are announced together once control returns to the event
   // loop: one table model change over the data cells written, and a header
-  // change for each header written.
+  // change when a header's text changed.
   void CellChanged(GridCell cell);
   void GridChanged();
   // Where the events go in place of the toolkit, which drops them while no
@@ -63,16 +68,22 @@ class GridAccessibility {
   void Scrolled(QPoint previous_offset);
 
  private:
+  explicit GridAccessibility(TStringGridControl& grid);
   bool Listening() const;
   void Send(QAccessibleEvent& event) const;
   void Add(GridRange range);
   void Announce();
+  // Whether a header cell's text differs from the one last seen here.
+  bool HeaderChanged(GridCell cell);
   void Forget();
 
   TStringGridControl& grid_;
   // Registered cell interfaces by child index, 0 where none was asked for.
   std::vector<QAccessible::Id> cells_;
   std::optional<GridRange> pending_;
+  bool focus_queued_ = false;
+  // Hashes of the header cells' texts by child index, as last announced.
+  std::vector<std::size_t> headers_;
   EventSink sink_;
 };
 

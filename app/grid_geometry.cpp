@@ -27,29 +27,18 @@ QRect GridGeometry::CellRect(GridCell cell) const {
   return QRect(x, y, col_width, row_height);
 }
 
-std::optional<GridCell> GridGeometry::DataCellAt(QPoint point) const {
-  if (ZoneAt(point) != GridZone::kData) return std::nullopt;
-  const int col = FloorDiv(point.x() + offset.x(), col_width);
-  const int row = FloorDiv(point.y() + offset.y(), row_height);
-  if (col < fixed_cols || col >= col_count || row < fixed_rows || row >= row_count) {
-    return std::nullopt;
-  }
-  return GridCell{col, row};
+std::optional<GridCell> GridGeometry::CellAt(QPoint point) const {
+  const int x = point.x() < FixedWidth() ? point.x() : point.x() + offset.x();
+  const int y = point.y() < FixedHeight() ? point.y() : point.y() + offset.y();
+  const GridCell cell{FloorDiv(x, col_width), FloorDiv(y, row_height)};
+  if (!Contains(cell)) return std::nullopt;
+  return cell;
 }
 
 GridCell GridGeometry::NearestDataCell(QPoint point) const {
   const int col = FloorDiv(std::max(point.x(), FixedWidth()) + offset.x(), col_width);
   const int row = FloorDiv(std::max(point.y(), FixedHeight()) + offset.y(), row_height);
   return {std::clamp(col, fixed_cols, col_count - 1), std::clamp(row, fixed_rows, row_count - 1)};
-}
-
-GridZone GridGeometry::ZoneAt(QPoint point) const {
-  const bool in_header_row = point.y() < FixedHeight();
-  const bool in_header_column = point.x() < FixedWidth();
-  if (in_header_row && in_header_column) return GridZone::kCorner;
-  if (in_header_row) return GridZone::kHeaderRow;
-  if (in_header_column) return GridZone::kHeaderColumn;
-  return GridZone::kData;
 }
 
 }  // namespace mf

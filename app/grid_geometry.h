@@ -1,5 +1,7 @@
-// Where the cells of a string grid lie on screen. The fixed rows and columns
-// stay in place; the other cells move with the scroll offsets.
+// Where the cells of a string grid lie on screen, and every question about a
+// cell asked of the grid: a data cell or a header, the cell under a point,
+// showing or not. The fixed rows and columns stay in place; the other cells
+// move with the scroll offsets.
 #pragma once
 
 #include <QPoint>
@@ -26,9 +28,6 @@ struct GridRange {
   friend bool operator==(const GridRange&, const GridRange&) = default;
 };
 
-// The parts of the grid's client area that a mouse press can hit.
-enum class GridZone { kCorner, kHeaderRow, kHeaderColumn, kData };
-
 struct GridGeometry {
   int col_width = 64;
   int row_height = 24;
@@ -37,6 +36,7 @@ struct GridGeometry {
   int fixed_cols = 1;
   int fixed_rows = 1;
   QPoint offset;  // scroll position of the non-fixed cells, in pixels
+  QRect shown;    // the client area while the grid is visible, else empty
 
   int FixedWidth() const { return fixed_cols * col_width; }
   int FixedHeight() const { return fixed_rows * row_height; }
@@ -47,16 +47,26 @@ struct GridGeometry {
   int MaxOffsetX(int client_width) const;
   int MaxOffsetY(int client_height) const;
 
+  bool Contains(GridCell cell) const {
+    return cell.col >= 0 && cell.row >= 0 && cell.col < col_count && cell.row < row_count;
+  }
+  bool IsDataCell(GridCell cell) const {
+    return Contains(cell) && cell.col >= fixed_cols && cell.row >= fixed_rows;
+  }
   // The cell's rectangle in client coordinates, its right and bottom grid
   // lines included.
   QRect CellRect(GridCell cell) const;
-  // The non-fixed cell under point, if any.
-  std::optional<GridCell> DataCellAt(QPoint point) const;
+  // Whether any of the cell is in view.
+  bool IsShowing(GridCell cell) const { return shown.intersects(CellRect(cell)); }
+  // The cell under point, if any: the fixed cells lie over the others.
+  std::optional<GridCell> CellAt(QPoint point) const;
   // The non-fixed cell nearest to point, for dragging beyond the cells.
   GridCell NearestDataCell(QPoint point) const;
-  // The zone of point: the header row band and the header column band span
-  // the whole client area, the rest is the data zone.
-  GridZone ZoneAt(QPoint point) const;
+  // Whether point is off the header row's and the header column's bands,
+  // which span the whole client area.
+  bool InDataZone(QPoint point) const {
+    return point.x() >= FixedWidth() && point.y() >= FixedHeight();
+  }
 };
 
 }  // namespace mf

@@ -1,19 +1,10 @@
 #include "app/string_grid_accessible.h"
 
+#include "app/grid_accessibility.h"
 #include "app/string_grid_cell_accessible.h"
 #include "app/string_grid_control.h"
 
 namespace mf {
-namespace {
-
-QAccessibleInterface* CreateForStringGrid(const QString& class_name, QObject* object) {
-  if (class_name != QLatin1String(TStringGridControl::staticMetaObject.className())) return nullptr;
-  auto* grid = qobject_cast<TStringGridControl*>(object);
-  return grid ? new TStringGridAccessible(grid) : nullptr;
-}
-
-}  // namespace
-
 TStringGridAccessible::TStringGridAccessible(TStringGridControl* grid)
     : QAccessibleWidget(grid, QAccessible::Table) {}
 
@@ -22,7 +13,7 @@ TStringGridControl& TStringGridAccessible::Control() const {
 }
 
 GridAccessibility& TStringGridAccessible::Cells() const {
-  return Control().Accessibility();
+  return GridAccessibility::Of(Control());
 }
 
 QString TStringGridAccessible::text(QAccessible::Text t) const {
@@ -53,23 +44,11 @@ int TStringGridAccessible::indexOfChild(const QAccessibleInterface* child) const
 }
 
 QAccessibleInterface* TStringGridAccessible::childAt(int x, int y) const {
-  TStringGridControl& grid = Control();
-  const QPoint point = grid.viewport()->mapFromGlobal(QPoint(x, y));
-  if (!grid.viewport()->rect().contains(point)) return nullptr;
-  // Fixed cells lie over the scrolled ones, so they are looked at first.
-  const int fixed_rows = grid.Grid().FixedRows();
-  const int fixed_cols = grid.Grid().FixedCols();
-  for (const bool fixed_pass : {true, false}) {
-    for (int row = 0; row < grid.Grid().RowCount(); ++row) {
-      for (int col = 0; col < grid.Grid().ColCount(); ++col) {
-        const bool fixed = row < fixed_rows || col < fixed_cols;
-        if (fixed == fixed_pass && grid.CellRect(col, row).contains(point)) {
-          return child(Cells().ChildIndex({col, row}));
-        }
-      }
-    }
-  }
-  return nullptr;
+  const GridGeometry geometry = Control().Geometry();
+  const QPoint point = Control().viewport()->mapFromGlobal(QPoint(x, y));
+  const std::optional<GridCell> cell =
+      geometry.shown.contains(point) ? geometry.CellAt(point) : std::nullopt;
+  return cell ? child(Cells().ChildIndex(*cell)) : nullptr;
 }
 
 QAccessibleInterface* TStringGridAccessible::focusChild() const {
@@ -149,14 +128,6 @@ bool TStringGridAccessible::isRowSelected(int row) const {
   const GridCell left = Cells().FromTable({row, 0});
   const GridCell right = Cells().FromTable({row, columnCount() - 1});
   return range.Contains(left) && range.Contains(right);
-}
-
-void InstallStringGridAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&CreateForStringGrid);
-    return true;
-  }();
-  (void)installed;
 }
 
 }  // namespace mf

@@ -56,7 +56,4 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
   GridAccessibility& Cells() const;
 };
 
-// Makes the toolkit use TStringGridAccessible for every string grid control.
-void InstallStringGridAccessibility();
-
 }  // namespace mf

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/grid_accessibility.h"
 #include "app/string_grid_control.h"
 
 namespace mf {
@@ -12,7 +13,7 @@ TStringGridCellAccessible::TStringGridCellAccessible(TStringGridControl* grid, G
     : grid_(grid), cell_(cell) {}
 
 bool TStringGridCellAccessible::isValid() const {
-  return grid_ && cell_.col < grid_->Grid().ColCount() && cell_.row < grid_->Grid().RowCount();
+  return grid_ && grid_->Geometry().Contains(cell_);
 }
 
 QWindow* TStringGridCellAccessible::window() const {
@@ -53,13 +54,9 @@ QAccessible::State TStringGridCellAccessible::state() const {
     return state;
   }
   state.readOnly = true;
-  const QRect shown = grid_->viewport()->rect();
-  const QRect cell = grid_->CellRect(cell_.col, cell_.row);
-  if (!shown.intersects(cell) || !grid_->isVisible()) {
-    state.invisible = true;
-    state.offscreen = true;
-  }
-  if (IsDataCell()) {
+  const GridGeometry geometry = grid_->Geometry();
+  state.invisible = state.offscreen = !geometry.IsShowing(cell_);
+  if (geometry.IsDataCell(cell_)) {
     state.selectable = true;
     state.focusable = true;
     state.selected = isSelected();
@@ -69,14 +66,14 @@ QAccessible::State TStringGridCellAccessible::state() const {
 }
 
 void* TStringGridCellAccessible::interface_cast(QAccessible::InterfaceType type) {
-  if (type == QAccessible::TableCellInterface && IsDataCell()) {
+  if (type == QAccessible::TableCellInterface && grid_ && grid_->Geometry().IsDataCell(cell_)) {
     return static_cast<QAccessibleTableCellInterface*>(this);
   }
   return nullptr;
 }
 
 bool TStringGridCellAccessible::isSelected() const {
-  return isValid() && IsDataCell() && grid_->Selection().Contains(cell_);
+  return grid_ && grid_->Geometry().IsDataCell(cell_) && grid_->Selection().Contains(cell_);
 }
 
 QList<QAccessibleInterface*> TStringGridCellAccessible::columnHeaderCells() const {
@@ -94,19 +91,16 @@ QList<QAccessibleInterface*> TStringGridCellAccessible::rowHeaderCells() const {
 }
 
 int TStringGridCellAccessible::columnIndex() const {
-  return grid_ ? grid_->Accessibility().ToTable(cell_).column : -1;
+  return grid_ ? GridAccessibility::Of(*grid_).ToTable(cell_).column : -1;
 }
 
 int TStringGridCellAccessible::rowIndex() const {
-  return grid_ ? grid_->Accessibility().ToTable(cell_).row : -1;
-}
-
-bool TStringGridCellAccessible::IsDataCell() const {
-  return role() == QAccessible::Cell;
+  return grid_ ? GridAccessibility::Of(*grid_).ToTable(cell_).row : -1;
 }
 
 QAccessibleInterface* TStringGridCellAccessible::Sibling(GridCell cell) const {
-  return grid_->Accessibility().Child(grid_->Accessibility().ChildIndex(cell));
+  GridAccessibility& cells = GridAccessibility::Of(*grid_);
+  return cells.Child(cells.ChildIndex(cell));
 }
 
 }  // namespace mf

@@ -47,7 +47,6 @@ class TStringGridCellAccessible : public QAccessibleInterface,
   QAccessibleInterface* table() const override { return parent(); }
 
  private:
-  bool IsDataCell() const;
   QAccessibleInterface* Sibling(GridCell cell) const;
 
   QPointer<TStringGridControl> grid_;

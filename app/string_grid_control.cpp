@@ -13,7 +13,6 @@
 #include "app/application.h"
 #include "app/grid_colors.h"
 #include "app/mouse_capture.h"
-#include "app/string_grid_accessible.h"
 #include "app/system_colors.h"
 
 namespace mf {
@@ -23,19 +22,10 @@ constexpr int kTextInset = 3;
 constexpr int kWheelStep = 120;
 const QColor kFocusColor(Qt::red);
 
-// The leading part of a text that a cell width pixels wide can show: as
-// many characters as pixels, and one more, cut before a character's first
-// byte. A glyph is at least a pixel wide, so the cut falls past the cell's
-// edge and the clipped drawing looks as the whole text's would, whatever
-// the text's length.
-std::string_view PaintedPart(std::string_view text, int width) {
-  const std::size_t max_chars = static_cast<std::size_t>(std::max(width, 0)) + 1;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts_char && ++chars > max_chars) return text.substr(0, i);
-  }
-  return text;
+bool IsZeroWidth(char32_t code) {
+  const QChar::Category category = QChar::category(code);
+  return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+         category == QChar::Other_Format;
 }
 
 void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
@@ -46,7 +36,6 @@ void DrawLine(QPainter& painter, QPoint from, QPoint to, const QColor& color) {
 }  // namespace
 
 TStringGridControl::TStringGridControl(QWidget* parent) : QAbstractScrollArea(parent) {
-  InstallStringGridAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
@@ -107,6 +96,7 @@ GridGeometry TStringGridControl::Geometry() const {
   geometry.fixed_cols = grid_.FixedCols();
   geometry.fixed_rows = grid_.FixedRows();
   geometry.offset = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  if (isVisible()) geometry.shown = viewport()->rect();
   return geometry;
 }
 
@@ -139,15 +129,16 @@ void TStringGridControl::ScrollIntoView(GridCell cell) {
   }
 }
 
-bool TStringGridControl::MoveCurrent(GridCell target, bool extend) {
-  if (target == current_) return false;
+void TStringGridControl::MoveCurrent(GridCell target, bool extend) {
+  const GridCell anchor = extend ? anchor_ : target;
+  if (target == current_ && anchor == anchor_) return;
+  const bool moves = target != current_;
   current_ = target;
-  if (!extend) anchor_ = target;
+  anchor_ = anchor;
   ScrollIntoView(target);
   viewport()->update();
-  accessibility_.CurrentCellMoved();
-  accessibility_.SelectionChanged();
-  return true;
+  if (moves) emit CurrentCellMoved();
+  emit SelectionChanged();
 }
 
 int TStringGridControl::RowsPerPage() const {
@@ -215,8 +206,8 @@ void TStringGridControl::SelectAllDataCells() {
   anchor_ = ClampToDataCells({grid_.ColCount() - 1, grid_.RowCount() - 1});
   ScrollIntoView(current_);
   viewport()->update();
-  if (moves) accessibility_.CurrentCellMoved();
-  accessibility_.SelectionChanged();
+  if (moves) emit CurrentCellMoved();
+  emit SelectionChanged();
 }
 
 void TStringGridControl::RaiseClick() {
@@ -267,10 +258,7 @@ void TStringGridControl::resizeEvent(QResizeEvent* event) {
 void TStringGridControl::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   viewport()->update();
-  // After the toolkit's focus event for the whole grid, which follows this
-  // handler, so that the current cell ends up with the focus.
-  QMetaObject::invokeMethod(
-      this, [this] { accessibility_.CurrentCellMoved(); }, Qt::QueuedConnection);
+  emit FocusGained();
 }
 
 void TStringGridControl::focusOutEvent(QFocusEvent* event) {
@@ -281,7 +269,7 @@ void TStringGridControl::focusOutEvent(QFocusEvent* event) {
 void TStringGridControl::scrollContentsBy(int dx, int dy) {
   viewport()->update();
   const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-  accessibility_.Scrolled(offset + QPoint(dx, dy));
+  emit Scrolled(offset + QPoint(dx, dy));
 }
 
 void TStringGridControl::keyPressEvent(QKeyEvent* event) {
@@ -310,12 +298,12 @@ void TStringGridControl::mousePressEvent(QMouseEvent* event) {
   SetMouseCapture(this);
   const GridGeometry geometry = Geometry();
   const QPoint point = event->position().toPoint();
-  if (geometry.ZoneAt(point) != GridZone::kData) {
+  if (!geometry.InDataZone(point)) {
     click_state_ = ClickState::kPressedOutsideData;
     return;
   }
   click_state_ = ClickState::kPressedInData;
-  if (const std::optional<GridCell> cell = geometry.DataCellAt(point)) {
+  if (const std::optional<GridCell> cell = geometry.CellAt(point)) {
     click_state_ = ClickState::kSelecting;
     MoveCurrent(*cell, event->modifiers() & Qt::ShiftModifier);
   }
@@ -350,13 +338,36 @@ void TStringGridControl::wheelEvent(QWheelEvent* event) {
 
 void TStringGridControl::CellChanged(int col, int row) {
   viewport()->update(Geometry().CellRect({col, row}));
-  accessibility_.CellChanged({col, row});
+  emit CellWritten({col, row});
 }
 
 void TStringGridControl::GridChanged() {
   UpdateScrollBars();
   viewport()->update();
-  accessibility_.GridChanged();
+  emit GridWritten();
+}
+
+QString TStringGridControl::PaintedText(std::string_view text, int width) {
+  std::size_t bytes = std::min(text.size(), kPaintedBytes);
+  // Cut before a character's first byte, unless the run is not UTF-8.
+  for (std::size_t back = 0; back < 3 && bytes < text.size() && bytes > 0; ++back) {
+    if ((static_cast<unsigned char>(text[bytes]) & 0xC0) != 0x80) break;
+    --bytes;
+  }
+  QString painted = QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes));
+  const qsizetype max_chars = std::max(width, 0) + 1;
+  qsizetype chars = 0;
+  for (qsizetype i = 0; i < painted.size(); ++i) {
+    const bool pair = painted[i].isHighSurrogate() && i + 1 < painted.size();
+    const char32_t code =
+        pair ? QChar::surrogateToUcs4(painted[i], painted[i + 1]) : painted[i].unicode();
+    if (!IsZeroWidth(code) && ++chars > max_chars) {
+      painted.truncate(i);
+      break;
+    }
+    if (pair) ++i;
+  }
+  return painted;
 }
 
 std::string TStringGridControl::DisplayedText(GridCell cell) const {
@@ -375,7 +386,7 @@ std::string_view TStringGridControl::DisplayedView(GridCell cell, std::string& n
 void TStringGridControl::PaintCell(QPainter& painter, GridCell cell, const GridGeometry& geometry,
                                    const GridColors& colors) const {
   const QRect rect = geometry.CellRect(cell);
-  const bool fixed = cell.col < geometry.fixed_cols || cell.row < geometry.fixed_rows;
+  const bool fixed = !geometry.IsDataCell(cell);
   const bool is_current = cell == current_;
   const bool selected = !fixed && !is_current && Selection().Contains(cell);
   const bool alternate = (cell.row - geometry.fixed_rows) % 2 == 1;
@@ -395,11 +406,10 @@ void TStringGridControl::PaintCell(QPainter& painter, GridCell cell, const GridG
   }
   std::string number;
   const QRect text_rect = rect.adjusted(kTextInset, 0, -kTextInset, -1);
-  const std::string_view text = PaintedPart(DisplayedView(cell, number), text_rect.width());
-  if (!text.empty()) {
+  const QString text = PaintedText(DisplayedView(cell, number), text_rect.width());
+  if (!text.isEmpty()) {
     painter.setPen(cell_colors.text);
-    painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
   }
   if (is_current && hasFocus()) {
     painter.setPen(kFocusColor);

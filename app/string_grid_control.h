@@ -1,14 +1,18 @@
 // The string grid control: paints a grid model, keeps a current cell and one
 // selected range, scrolls, and raises its click event under the grid's rules.
-// The cells cannot be edited.
+// The cells cannot be edited. It is not a QTableView: its click rules, its
+// one selected range and the row numbers drawn in empty cells would each
+// mean overriding a view, a selection model or a delegate, more code than
+// painting the cells here.
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QString>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "app/grid_accessibility.h"
 #include "app/grid_geometry.h"
 #include "grid/grid_observer.h"
 #include "grid/string_grid.h"
@@ -40,10 +44,25 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   // The cell's text as shown: a row number in an empty cell of column 0.
   std::string DisplayedText(GridCell cell) const;
+  // The leading part of a text that a cell width pixels wide can show: at
+  // most kPaintedBytes converted (a cell's worth of characters behind a
+  // thousand zero-width ones), and of them as many characters that take
+  // room as pixels, and one more. A glyph that takes room is at least a pixel
+  // wide, so the clipped drawing looks as the whole text's would; bytes that
+  // are not UTF-8 take room, as they are drawn.
+  static constexpr std::size_t kPaintedBytes = 4096;
+  static QString PaintedText(std::string_view text, int width);
 
   void SetOnClick(std::function<void()> on_click) { on_click_ = std::move(on_click); }
 
-  GridAccessibility& Accessibility() noexcept { return accessibility_; }
+ signals:
+  // What the grid's accessibility follows.
+  void CurrentCellMoved();
+  void SelectionChanged();
+  void FocusGained();
+  void CellWritten(mf::GridCell cell);
+  void GridWritten();
+  void Scrolled(QPoint previous_offset);
 
  protected:
   bool event(QEvent* event) override;
@@ -68,9 +87,9 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
 
   void UpdateScrollBars();
   void ScrollIntoView(GridCell cell);
-  // Makes target the current cell; extending keeps the anchor. Returns
-  // whether the current cell moved.
-  bool MoveCurrent(GridCell target, bool extend);
+  // Makes target the current cell; extending keeps the anchor, else target
+  // is alone selected.
+  void MoveCurrent(GridCell target, bool extend);
   GridCell KeyTarget(int key, Qt::KeyboardModifiers modifiers) const;
   GridCell ClampToDataCells(GridCell cell) const;
   int RowsPerPage() const;
@@ -109,7 +128,6 @@ class TStringGridControl : public QAbstractScrollArea, private GridObserver {
   ClickState click_state_ = ClickState::kArmed;
   int wheel_delta_ = 0;
   std::function<void()> on_click_;
-  GridAccessibility accessibility_{*this};
 };
 
 }  // namespace mf

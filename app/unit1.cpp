@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/button.h"
+#include "app/grid_accessibility.h"
 #include "base/exceptions.h"
 #include "csv/csv_export.h"
 #include "grid/grid_commands.h"
@@ -21,6 +22,10 @@ using Handler = void (TFormMonFormulaire::*)(QObject*);
 // The form's buttons: the control that the stored layout must hold and the
 // handler that its click event names. A new button is a line here, its
 // member and handler in unit1.h, and its control in the stored layout.
+// A handler needs no guard of its own: BindClick runs it through
+// DispatchGuarded, which reports its failure at the handler's edge, before
+// it could unwind through the toolkit; GuardedApplication::notify is only
+// the backstop for what escapes any other event.
 struct FormButton {
   const char* name;
   QPushButton* TFormMonFormulaire::*control;
@@ -94,6 +99,7 @@ QWidget* TFormMonFormulaire::CreateControl(const ControlLayout& control) {
   QWidget* created = nullptr;
   if (control.kind == "string grid") {
     auto* grid = new TStringGridControl(this);
+    GridAccessibility::Of(*grid);  // follows the grid from the start
     grid->SetColCount(control.col_count);
     grid->SetRowCount(control.row_count);
     created = grid;

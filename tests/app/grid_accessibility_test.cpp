@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "app/grid_accessibility.h"
 #include "window_fixture.h"
 
 namespace mf {
@@ -31,7 +32,7 @@ struct SeenEvent {
 class GridAccessibilityTest : public WindowFixture {
  protected:
   GridAccessibilityTest() {
-    grid_->Accessibility().SetEventSink([this](QAccessibleEvent& event) { Record(event); });
+    GridAccessibility::Of(*grid_).SetEventSink([this](QAccessibleEvent& event) { Record(event); });
     table_ = QAccessible::queryAccessibleInterface(grid_);
   }
 
@@ -137,6 +138,15 @@ TEST_F(GridAccessibilityTest, ScreenPositionsMatchThePaintedCells) {
   EXPECT_EQ(table_->childAt(header.x(), header.y()), GridCellAt(2, 0));
   EXPECT_TRUE(Table()->cellAt(0, 0)->state().offscreen);
   EXPECT_FALSE(Table()->cellAt(49, 0)->state().offscreen);
+  for (const GridCell fixed : {GridCell{0, 0}, GridCell{0, 50}}) {
+    const QPoint point = CellArea()->mapToGlobal(grid_->CellRect(fixed.col, fixed.row).center());
+    EXPECT_EQ(table_->childAt(point.x(), point.y()), GridCellAt(fixed.col, fixed.row));
+  }
+  const QPoint outside = CellArea()->mapToGlobal(QPoint(-5, 10));
+  EXPECT_EQ(table_->childAt(outside.x(), outside.y()), nullptr);
+  // Nothing shows while the window is hidden.
+  form_->hide();
+  EXPECT_TRUE(Table()->cellAt(49, 0)->state().invisible);
 }
 
 TEST_F(GridAccessibilityTest, SelectionAndCurrentCellAreReported) {
@@ -327,6 +337,53 @@ TEST_F(GridAccessibilityTest, CommandsAnnounceWrittenCellsWithinTheTableAndHeade
     EXPECT_TRUE(after.cells != before.cells || column_headers_changed)
         << "the command wrote nothing";
     EXPECT_TRUE(EventsOf(QAccessible::ValueChanged).empty());
+  }
+}
+
+// A header change is announced when a header's text changed, and only then;
+// the corner heads the row-number column, a column header like the others.
+TEST_F(GridAccessibilityTest, AHeaderIsAnnouncedOnlyWhenItsTextChanges) {
+  const struct {
+    const char* write;
+    std::function<void()> run;
+    std::size_t column_changes;
+    std::size_t row_changes;
+  } cases[] = {
+      {"a click labels the columns", [&] { ClickAt(CellCentre(2, 2)); }, 1, 0},
+      {"moves relabel alike",
+       [&] {
+         Press(Qt::Key_Down);
+         Press(Qt::Key_Right);
+         ClickAt(CellCentre(3, 4));
+       },
+       0, 0},
+      {"the corner", [&] { grid_->Grid().SetCells(0, 0, "x"); }, 1, 0},
+      {"the corner alike", [&] { grid_->Grid().SetCells(0, 0, "x"); }, 0, 0},
+      {"a row number", [&] { grid_->Grid().SetCells(0, 5, "5"); }, 0, 1},
+      {"a fill", [&] { form_->btnRemplissage->click(); }, 1, 1},
+      {"a fill again", [&] { form_->btnRemplissage->click(); }, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.write);
+    events_.clear();
+    c.run();
+    QApplication::processEvents();
+    EXPECT_EQ(EventsOf(QAccessible::TableColumnHeaderChanged).size(), c.column_changes);
+    EXPECT_EQ(EventsOf(QAccessible::TableRowHeaderChanged).size(), c.row_changes);
+  }
+}
+
+TEST_F(GridAccessibilityTest, AClickGivesTheFocusToTheClickedCellOnce) {
+  form_->btnFermer->setFocus();
+  QApplication::processEvents();
+  for (const GridCell cell : {GridCell{2, 3}, GridCell{3, 5}}) {
+    SCOPED_TRACE(cell.row);
+    events_.clear();
+    ClickAt(CellCentre(cell.col, cell.row));
+    QApplication::processEvents();
+    const std::vector<SeenEvent> focus = EventsOf(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].target, Table()->cellAt(cell.row - 1, cell.col - 1));
   }
 }
 

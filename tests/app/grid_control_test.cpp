@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 
 #include "app/grid_colors.h"
 #include "app/system_colors.h"
@@ -230,6 +231,57 @@ TEST_F(GridControlTest, ALongCellPaintsItsVisiblePartAndCopiesAllOfIt) {
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), whole + "\r\n");
 }
 
+std::string Repeat(std::string_view unit, std::size_t times) {
+  std::string text;
+  text.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+// Whatever the bytes, painting converts a bounded prefix and keeps of it one
+// character that takes room per pixel, and one more: runs of bytes that are
+// not UTF-8, of zero-width or of combining characters cost what a short text
+// does, and what follows a run of zero-width characters is still shown.
+TEST(PaintedTextTest, ConvertsABoundedPrefixOfAnyText) {
+  constexpr int kWidth = 58;
+  const std::string zero_width = "\xE2\x80\x8B";  // U+200B
+  const std::string e_acute = "\xC3\xA9";
+  const std::string smiley = "\xF0\x9F\x98\x80";  // outside the BMP
+  const struct {
+    const char* name;
+    std::string text;
+    QString expected;  // empty: only the bounds are checked
+  } cases[] = {
+      {"ascii", Repeat("x", 1 << 20), QString(kWidth + 1, u'x')},
+      {"continuation bytes", Repeat("\x80", 2 << 20), QString(kWidth + 1, QChar(0xFFFD))},
+      {"lead bytes", Repeat("\xE2", 1 << 20), QString(kWidth + 1, QChar(0xFFFD))},
+      {"two-byte characters", Repeat(e_acute, 1 << 20),
+       QString::fromUtf8(Repeat(e_acute, kWidth + 1))},
+      {"surrogate pairs", Repeat(smiley, 1 << 20), QString::fromUtf8(Repeat(smiley, kWidth + 1))},
+      {"zero-width then text", Repeat(zero_width, 60) + "visible",
+       QString::fromUtf8(Repeat(zero_width, 60) + "visible")},
+      {"zero-width run", Repeat(zero_width, 1 << 20), {}},
+      {"combining run", "a" + Repeat("\xCC\x81", 1 << 20), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString painted = TStringGridControl::PaintedText(c.text, kWidth);
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_LE(static_cast<std::size_t>(painted.size()), TStringGridControl::kPaintedBytes);
+    if (!c.expected.isEmpty()) {
+      EXPECT_EQ(painted.toStdString(), c.expected.toStdString());
+    }
+  }
+}
+
+TEST_F(GridControlTest, TextAfterLeadingZeroWidthCharactersIsShown) {
+  const QRect cell = grid_->CellRect(1, 2);
+  grid_->Grid().SetCells(1, 2, "1234");
+  const QImage plain = CellArea()->grab(cell).toImage();
+  grid_->Grid().SetCells(1, 2, Repeat("\xE2\x80\x8B", 200) + "1234");
+  EXPECT_EQ(CellArea()->grab(cell).toImage(), plain);
+}
+
 TEST_F(GridControlTest, DraggingAndShiftKeysSelectARange) {
   QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(1, 1));
   QTest::mouseMove(CellArea(), CellCentre(2, 3));
@@ -240,6 +292,41 @@ TEST_F(GridControlTest, DraggingAndShiftKeysSelectARange) {
   EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 3, 3}));
   Press(Qt::Key_Down);
   EXPECT_EQ(grid_->Selection(), (GridRange{3, 4, 3, 4}));
+}
+
+// After any selection, a click on a data cell, the current one included,
+// leaves that cell alone selected.
+TEST_F(GridControlTest, AClickAfterASelectionSelectsTheClickedCellAlone) {
+  const struct {
+    const char* selection;
+    std::function<void()> select;
+  } cases[] = {
+      {"Ctrl+A", [&] { Press(Qt::Key_A, Qt::ControlModifier); }},
+      {"Shift+arrows",
+       [&] {
+         ClickAt(CellCentre(2, 2));
+         Press(Qt::Key_Up, Qt::ShiftModifier);
+         Press(Qt::Key_Left, Qt::ShiftModifier);
+       }},
+      {"a drag",
+       [&] {
+         QTest::mousePress(CellArea(), Qt::LeftButton, {}, CellCentre(2, 4));
+         QTest::mouseMove(CellArea(), CellCentre(1, 1));
+         QTest::mouseRelease(CellArea(), Qt::LeftButton, {}, CellCentre(1, 1));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selection);
+    ClickAt(CellCentre(1, 1));
+    c.select();
+    ASSERT_EQ(grid_->Current(), (GridCell{1, 1}));
+    ASSERT_NE(grid_->Selection(), (GridRange{1, 1, 1, 1}));
+    ClickAt(CellCentre(1, 1));
+    EXPECT_EQ(grid_->Selection(), (GridRange{1, 1, 1, 1}));
+    c.select();
+    ClickAt(CellCentre(3, 5));
+    EXPECT_EQ(grid_->Selection(), (GridRange{3, 5, 3, 5}));
+  }
 }
 
 TEST_F(GridControlTest, CtrlASelectsEveryDataCellWithoutLabelling) {

@@ -551,6 +551,21 @@ def session_steps(program, results, label):
         cells = grid_file_cells_from(program.wait_file('Grille.XML', before), program)
         labels = [cells.get((col, 0)) for col in range(1, 4)]
         expect(labels == ['Col 1', 'Col 2', 'Col 3'], f'header after a click in the data: {labels}')
+        state['clicked'] = cells
+
+    def click_on_the_current_cell_selects_it_alone():
+        # After Ctrl+A the current cell is the first data cell; a click on it
+        # leaves it alone selected, as on any other cell.
+        first_cell = (GRID[0] + 2 + COL_WIDTH + 30, GRID[1] + 2 + 36)
+        program.click(*first_cell)
+        display.key('ctrl+a')
+        program.click(*first_cell)
+        display.clear_clipboard()
+        display.key('ctrl+c')
+        text = wait_for('the cell on the clipboard', display.clipboard, 5)
+        wanted = state['clicked'][(1, 1)] + '\r\n'
+        expect(text in (wanted, wanted.replace('\r\n', program.platform.x_line_end)),
+               f'clipboard {text[:60]!r}..., expected {wanted!r}')
 
     def load_fixed_grid_and_save():
         cells = fixture_cells()
@@ -588,6 +603,8 @@ def session_steps(program, results, label):
             ('Ctrl+A, Ctrl+C in the grid', ctrl_a_ctrl_c_copies_cells),
             ('Down labels the columns', arrow_labels_columns),
             ('a click in the data area labels the columns', click_labels_columns),
+            ('Ctrl+A, a click on the current cell, Ctrl+C: that cell alone',
+             click_on_the_current_cell_selects_it_alone),
             ('Charger CSV of a fixed grid, Sauvegarder CSV and XML', load_fixed_grid_and_save),
             ('Escape in the dialog ends the program with status 0', escape_ends_the_program)]
 
