@@ -200,8 +200,8 @@ int main(int argc, char** argv) {
     ok = Judge("plain", true, false, size, plain, plain) && ok;
     for (const mf::hostile_xml::Family& family : mf::hostile_xml::Families()) {
       const std::string bytes = family.generate(size);
-      ok = Judge(family.name, family.reads, family.keeps_nothing, bytes.size(), Run(bytes, file),
-                 plain) &&
+      ok = Judge(family.name, size <= family.reads_up_to, family.keeps_nothing, bytes.size(),
+                 Run(bytes, file), plain) &&
            ok;
     }
   }

@@ -106,24 +106,29 @@ inline std::string DenseDefaults(std::size_t size) {
 struct Family {
   const char* name;
   std::string (*generate)(std::size_t size);
-  bool reads;          // a legitimate document: must give the tree
+  // A legitimate document gives the tree up to this size (0: it may be
+  // refused at any size). Two defaults on every "<a/>" need 27 tree bytes
+  // per byte, which the tree allowance admits up to about half a MiB.
+  std::size_t reads_up_to;
   bool keeps_nothing;  // builds a tree of a few nodes whatever its size
 };
 
+constexpr std::size_t kAnySize = SIZE_MAX;
+
 inline const std::vector<Family>& Families() {
   static const std::vector<Family> families = {
-      {"defaults x elements", DefaultsTimesElements, false, false},
-      {"entity tree of elements", EntityTree, false, false},
-      {"whitespace run", WhitespaceRun, true, true},
-      {"mixed whitespace", MixedWhitespace, true, false},
-      {"deep nesting", DeepNesting, true, false},
-      {"many siblings", ManySiblings, true, false},
-      {"long names", LongNames, true, false},
-      {"declarations w/o default", DeclarationsWithoutDefaults, true, false},
-      {"empty entity entries", EmptyEntityEntries, false, false},
-      {"entity cell", EntityCell, false, false},
-      {"alternating whitespace", AlternatingWhitespace, true, false},
-      {"dense defaults", DenseDefaults, true, false},
+      {"defaults x elements", DefaultsTimesElements, 0, false},
+      {"entity tree of elements", EntityTree, 0, false},
+      {"whitespace run", WhitespaceRun, kAnySize, true},
+      {"mixed whitespace", MixedWhitespace, kAnySize, false},
+      {"deep nesting", DeepNesting, kAnySize, false},
+      {"many siblings", ManySiblings, kAnySize, false},
+      {"long names", LongNames, kAnySize, false},
+      {"declarations w/o default", DeclarationsWithoutDefaults, kAnySize, false},
+      {"empty entity entries", EmptyEntityEntries, 0, false},
+      {"entity cell", EntityCell, 0, false},
+      {"alternating whitespace", AlternatingWhitespace, kAnySize, false},
+      {"dense defaults", DenseDefaults, std::size_t{512} << 10, false},
   };
   return families;
 }

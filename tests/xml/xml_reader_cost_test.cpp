@@ -72,7 +72,7 @@ TEST(XmlReaderCost, EveryFamilyStaysWithinBothBudgets) {
   for (const std::size_t size : Sizes()) {
     for (const hostile_xml::Family& family : hostile_xml::Families()) {
       ExpectWithinBudgets(family.name + (" at " + std::to_string(size)), family.generate(size),
-                          family.reads);
+                          size <= family.reads_up_to);
     }
   }
 }
