@@ -3,6 +3,12 @@
 //
 //   window_probe client TITLE   "client: X Y", the client area's top-left on the screen
 //   window_probe texts TITLE    "text: LINE" for each line of each control's text
+//   window_probe frame TITLE    "frame: L T R B" the window's rectangle, frame
+//                               included, "work: L T R B" the screen's work
+//                               area, "dpi: N", all in physical pixels
+//   window_probe endsession TITLE  sends the window Windows' end of session
+//                               (WM_QUERYENDSESSION, then WM_ENDSESSION) as
+//                               Restart Manager does, "answer: N" the first's
 //
 // Output is UTF-8; the status is 1 when no visible window has that title.
 #include <windows.h>
@@ -47,11 +53,34 @@ BOOL CALLBACK PrintText(HWND control, LPARAM /*data*/) {
   return TRUE;
 }
 
+void PrintRect(const char* what, const RECT& rect) {
+  std::printf("%s: %ld %ld %ld %ld\n", what, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void PrintFrame(HWND window) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  PrintRect("frame", frame);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  PrintRect("work", monitor.rcWork);
+  std::printf("dpi: %u\n", GetDpiForWindow(window));
+}
+
+void EndSession(HWND window) {
+  const LRESULT answer = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+  std::printf("answer: %lld\n", static_cast<long long>(answer));
+  std::fflush(stdout);
+  SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 5000, nullptr);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   if (argc != 3) {
-    std::fputs("usage: window_probe client|texts TITLE\n", stderr);
+    std::fputs("usage: window_probe client|texts|frame|endsession TITLE\n", stderr);
     return 2;
   }
   const std::wstring command = argv[1];
@@ -62,6 +91,10 @@ int wmain(int argc, wchar_t** argv) {
     POINT origin{0, 0};
     ClientToScreen(search.found, &origin);
     std::printf("client: %ld %ld\n", origin.x, origin.y);
+  } else if (command == L"frame") {
+    PrintFrame(search.found);
+  } else if (command == L"endsession") {
+    EndSession(search.found);
   } else {
     EnumChildWindows(search.found, PrintText, 0);
   }
