@@ -32,9 +32,16 @@ struct Search {
   HWND found;
 };
 
+// The title as the system holds it, without a message to the window: a
+// busy window of any program would hold the search up.
+std::wstring Title(HWND window) {
+  wchar_t title[256] = {};
+  return {title, static_cast<std::size_t>(InternalGetWindowText(window, title, 256))};
+}
+
 BOOL CALLBACK MatchTitle(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<Search*>(data);
-  if (!IsWindowVisible(window) || WindowText(window) != search->title) return TRUE;
+  if (!IsWindowVisible(window) || Title(window) != search->title) return TRUE;
   search->found = window;
   return FALSE;
 }
@@ -69,8 +76,13 @@ void PrintFrame(HWND window) {
 }
 
 void EndSession(HWND window) {
-  const LRESULT answer = SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
-  std::printf("answer: %lld\n", static_cast<long long>(answer));
+  DWORD_PTR answer = 0;
+  if (SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 5000,
+                          &answer) == 0) {
+    std::puts("answer: none in 5 s");
+    return;
+  }
+  std::printf("answer: %llu\n", static_cast<unsigned long long>(answer));
   std::fflush(stdout);
   SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 5000, nullptr);
 }
