@@ -8,6 +8,7 @@
 #include "app/application_icon.h"
 #include "app/failure_diagnostic.h"
 #include "app/failure_text.h"
+#include "app/form.h"
 #include "app/message_box.h"
 #include "app/mouse_capture.h"
 #include "base/exceptions.h"
@@ -122,6 +123,7 @@ void TApplication::DestroyForms() noexcept {
 
 void TApplication::Run() {
   if (!main_form_) return;
+  FitToScreen(*main_form_);
   main_form_->show();
   main_form_->activateWindow();
   FocusFirstControl(main_form_);

@@ -37,8 +37,8 @@ class TApplication {
   QWidget* MainForm() const noexcept { return main_form_; }
   void DestroyForms() noexcept;
 
-  // Shows the main form, focuses its first control in tab order and runs the
-  // event loop until the application is terminated.
+  // Shows the main form, fitted to its screen, focuses its first control in
+  // tab order and runs the event loop until the application is terminated.
   void Run();
   // Marks the application terminated and stops the event loop.
   void Terminate();

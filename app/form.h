@@ -2,9 +2,20 @@
 // application's event loop.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 namespace mf {
+
+// Where a window's frame goes in a screen's available area: where it is when
+// it fits; else moved just enough to fit; on an axis where it is larger than
+// the area, at the area's start.
+QPoint FittedTopLeft(const QRect& frame, const QRect& area);
+
+// Moves a top-level window, frame included, onto the available area of the
+// screen under its top-left corner, by FittedTopLeft. Its size is kept.
+void FitToScreen(QWidget& window);
 
 class TForm : public QWidget {
   Q_OBJECT

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
+#include <QScreen>
 
+#include "app/form.h"
 #include "app/form_layout.h"
 #include "base/exceptions.h"
 #include "window_fixture.h"
@@ -90,6 +92,40 @@ TEST_F(MainWindowTest, ControlsKeepTheirPlaceWhenResized) {
   form_->showMaximized();
   QApplication::processEvents();
   EXPECT_EQ(grid_->geometry(), QRect(40, 8, 568, 504));
+}
+
+TEST(FittedTopLeftTest, KeepsAFittingWindowAndMovesOthersJustEnough) {
+  struct Case {
+    const char* what;
+    QRect frame;
+    QRect area;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"fits", {250, 165, 1138, 584}, {0, 0, 1920, 1040}, {250, 165}},
+      {"fills the area exactly", {0, 0, 800, 600}, {0, 0, 800, 600}, {0, 0}},
+      {"past the right edge", {250, 165, 1138, 584}, {0, 0, 1366, 768}, {228, 165}},
+      {"past the bottom edge", {250, 165, 1138, 620}, {0, 0, 1280, 672}, {142, 52}},
+      {"left of and above the area", {-50, -20, 100, 100}, {0, 0, 800, 600}, {0, 0}},
+      {"area beside a top panel on a second screen",
+       {3000, 600, 400, 200},
+       {1920, 40, 1280, 680},
+       {2800, 520}},
+      {"larger than the area", {250, 165, 1138, 612}, {0, 0, 960, 564}, {0, 0}},
+      {"wider only", {250, 400, 1200, 300}, {0, 0, 1000, 600}, {0, 300}},
+      {"taller only, area offset", {100, 100, 50, 2000}, {1920, 30, 1280, 1024}, {1920, 30}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FittedTopLeft(c.frame, c.area), c.expected) << c.what;
+  }
+}
+
+TEST_F(MainWindowTest, FitToScreenMovesTheClientAreaOntoTheScreen) {
+  // The offscreen platform's one screen; its frames are 2 pixels wide.
+  ASSERT_EQ(form_->screen()->availableGeometry(), QRect(0, 0, 800, 800));
+  FitToScreen(*form_);
+  // Too wide: its frame at the left edge; high enough: where it was.
+  EXPECT_EQ(form_->geometry(), QRect(2, 165, 1138, 584));
 }
 
 TEST(StoredLayoutTest, MissingLayoutRaisesResNotFound) {

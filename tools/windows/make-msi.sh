@@ -6,7 +6,7 @@
 # VERSION has three parts (1.0.0). The same folder, version and
 # SOURCE_DATE_EPOCH (default: the last commit's time) give the same bytes.
 # wixl makes the tables of the source; the dialogs (of the folder's
-# LICENSES/README.txt for the licence page) and the file versions are added
+# LISEZMOI.txt for the licence page) and the file versions are added
 # to it after.
 set -euo pipefail
 
@@ -27,7 +27,7 @@ find "$work" -exec touch -h -d "@$epoch" {} +
 (cd "$work" && python3 "$here/msi_source.py" files "$version" monformulaire.ico >monformulaire.wxs)
 (cd "$work" && wixl -a x64 -o installer.msi monformulaire.wxs)
 mkdir "$work/ui"
-python3 "$here/msi_ui.py" "$folder/LICENSES/README.txt" "$work/ui"
+python3 "$here/msi_ui.py" "$folder/LISEZMOI.txt" "$work/ui"
 for table in "$work"/ui/*.idt; do msibuild "$work/installer.msi" -i "$table"; done
 python3 "$here/msi_file_versions.py" "$work/installer.msi" "$work/files"
 python3 "$here/msi_fixed_summary.py" "$work/installer.msi" "$epoch"

@@ -30,6 +30,8 @@ NAME = "Mon Formulaire"
 # The user's own settings key, which the components of the user's folders
 # and shortcut have as key paths.
 USER_KEY = "Software\\Mon Formulaire"
+# The French notice beside the program: what it is and its licences.
+NOTICE = "LISEZMOI.txt"
 
 
 def guid(*parts):
@@ -53,15 +55,23 @@ def tree(folder):
 
 
 def directory_xml(files, relative, source, indent):
+    """A component per file, its key path a value of the user's key (files
+    of a user's profile are not key paths); the folder's first component
+    removes the folder on uninstall."""
     pad = " " * indent
     out = []
-    for path in files[relative]:
+    for index, path in enumerate(files[relative]):
         component = identifier("c", path)
         out.append(
             f'{pad}<Component Id="{component}" Guid="{guid("component", path)}">')
         out.append(
-            f'{pad}  <File Id="{identifier("f", path)}" KeyPath="yes" '
+            f'{pad}  <File Id="{identifier("f", path)}" '
             f'Source={quoteattr(source + "/" + path)}/>')
+        out.append(f'{pad}  <RegistryValue Root="HKCU" Key="{USER_KEY}\\files" '
+                   f'Name={quoteattr(path)} Type="integer" Value="1" KeyPath="yes"/>')
+        if index == 0:
+            out.append(f'{pad}  <RemoveFolder Id="{identifier("r", relative)}" '
+                       f'On="uninstall"/>')
         out.append(f'{pad}</Component>')
     for sub in sorted(k for k in files if k and os.path.dirname(k) == relative):
         out.append(f'{pad}<Directory Id="{identifier("d", sub)}" '
@@ -95,6 +105,20 @@ def main():
     <Property Id="ARPNOMODIFY" Value="1"/>
     <Property Id="ARPNOREPAIR" Value="1"/>
     <Property Id="DefaultUIFont" Value="MfText"/>
+    <!-- Settings › Apps links to the French notice installed with the program,
+         once CostFinalize (1000) has resolved the folders. -->
+    <CustomAction Id="SetHelpLink" Property="ARPHELPLINK" Value="[INSTALLFOLDER]{NOTICE}"/>
+    <CustomAction Id="SetAboutLink" Property="ARPURLINFOABOUT" Value="[INSTALLFOLDER]{NOTICE}"/>
+    <InstallExecuteSequence>
+      <Custom Action="SetHelpLink" Sequence="1001"/>
+      <Custom Action="SetAboutLink" Sequence="1002"/>
+    </InstallExecuteSequence>
+    <!-- What msi_ui.py's dialogs read: the error dialog, the step they name
+         (set for a removal in their sequence) and Restart Manager's choice. -->
+    <Property Id="ErrorDialog" Value="ErrorDlg"/>
+    <Property Id="MfStep" Value="Installation"/>
+    <CustomAction Id="SetRemovalStep" Property="MfStep" Value="Désinstallation"/>
+    <Property Id="MfRmOption" Value="UseRM"/>
 
     <Directory Id="TARGETDIR" Name="SourceDir">
       <Directory Id="LocalAppDataFolder">

@@ -6,10 +6,13 @@
 #
 # DIST_FOLDER/monformulaire-win64/ holds monformulaire.exe, the Qt DLLs, the
 # platform plugin (and the style plugin), the mingw runtime DLLs, Qt's
-# French strings (translations/) and the licences of all (LICENSES/), and
-# nothing else; DIST_FOLDER/monformulaire-VERSION-win64.zip holds that folder
-# and DIST_FOLDER/monformulaire-VERSION-win64.msi installs it. VERSION is
-# that of tools/windows/version.sh, which grows with every commit.
+# French strings (translations/), the licences of all (LICENSES/) and a
+# French notice of them (LISEZMOI.txt), and nothing else;
+# DIST_FOLDER/monformulaire-VERSION-win64.zip holds that folder and
+# DIST_FOLDER/monformulaire-VERSION-win64.msi installs it. VERSION is
+# that of tools/windows/version.sh, which grows with every commit. With a
+# certificate (MF_SIGN_PKCS12, tools/windows/sign.sh) the program and the
+# installer are signed; without one they are not.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -51,10 +54,13 @@ cp "$gcc_dir/libstdc++-6.dll" "$gcc_dir/libgcc_s_seh-1.dll" "/usr/$triplet/lib/l
   "$folder/"
 # -p keeps each file's own PE time stamp: strip would write today's.
 find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0 | xargs -0 "$triplet-strip" --strip-unneeded -p
+"$root/tools/windows/sign.sh" "$folder/monformulaire.exe"
 # Qt's own strings in French, found beside the program.
 mkdir -p "$folder/translations"
 cp /usr/share/qt6/translations/qtbase_fr.qm "$folder/translations/"
 "$root/tools/windows/licenses.sh" "$folder"
+# What the program is and where its licences are, in French.
+cp "$root/tools/windows/LISEZMOI.txt" "$folder/"
 python3 "$root/tools/windows/check_licenses.py" "$folder"
 
 # Every DLL that a file of the folder needs is in the folder or is Windows'
@@ -90,4 +96,5 @@ echo "== $folder ($(du -sh "$folder" | cut -f1)), $zip ($(du -h "$zip" | cut -f1
 
 SOURCE_DATE_EPOCH=$epoch "$root/tools/windows/make-msi.sh" "$folder" "$version" \
   "$build/app/windows/MAINICON.ico" "$msi"
+"$root/tools/windows/sign.sh" "$msi"
 echo "== $msi ($(du -h "$msi" | cut -f1))"

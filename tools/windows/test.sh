@@ -57,11 +57,13 @@ cmake --build "$build/host" -j"$jobs" --target "${host_targets[@]}"
 
 # The program as it is shipped, packaged as make windows packages it but into
 # the build folder (dist/ stays as make windows left it), which the suite that
-# drives it through the X server runs.
+# drives it through the X server runs; then packaged again, signed with a
+# certificate made for the test.
 dist=$build/dist
 dist_options=()
 if [ $app = ON ]; then
   "$root/tools/windows/package.sh" "$build/app" "$dist"
+  "$root/tools/windows/sign-test.sh" "$build/app" "$dist" "$build/signed"
   dist_options=(-DMF_WINDOWS_DIST="$dist/monformulaire-win64"
                 -DMF_HOST_PROGRAM="$build/host/bin/monformulaire")
 fi
