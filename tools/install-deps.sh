@@ -46,7 +46,7 @@ windows_packages=(
   wine wine64 xvfb xauth
   googletest
   qt6-base-dev qt6-base-dev-tools
-  dpkg-dev xz-utils zip fonts-dejavu-core python3 qt6-translations-l10n wixl msitools
+  dpkg-dev xz-utils zip fonts-dejavu-core python3 qt6-translations-l10n wixl msitools osslsigncode
   icoutils imagemagick xdotool xclip x11-utils openbox
 )
 
